@@ -1,0 +1,231 @@
+#pragma once
+// Scene objects, components and the world they live in.
+//
+// Rules the game relies on (the engine implements them):
+// - Creating an active object (scene load or Instantiate) runs Awake then OnEnable of each
+//   component inside the call; an inactive one gets them when first activated. Start runs once,
+//   just before the component's first Update, in the next update phase.
+// - Destroy is deferred to the end of the frame; Refs test false after that pass. OnDisable then
+//   OnDestroy run (OnDestroy only if the object was ever active).
+// - Deactivating an object calls OnDisable, stops its Updates and stops every Routine running on
+//   its components. Disabling one component (enabled = false) does not stop its Routines.
+// - Find-by-type returns the first active, enabled component in creation order; objects pending
+//   destruction are still found in the frame of the destroy call.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "platform/ref.h"
+#include "platform/routine.h"
+#include "platform/transform.h"
+
+namespace tc {
+
+class Collider;
+class World;
+class Component;
+
+enum class Layer { Default = 0, IgnoreRaycast = 2 };
+
+class GameObject final : public Object {
+public:
+    GameObject(World& world, std::string name);
+    ~GameObject() override;
+
+    std::string name;
+    std::string tag = "Untagged";
+    Layer layer = Layer::Default;
+
+    World& world() const { return *world_; }
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+
+    // Own flag, and the flag combined with every parent's.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    // Adds a component; for an active object its Awake and OnEnable run inside the call.
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *c;
+        Attach(std::move(c));
+        return ref;
+    }
+    // First component of type T (or derived) on this object, or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+        return nullptr;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Engine use: takes ownership and runs the creation calls if the object is active.
+    void Attach(std::unique_ptr<Component> c);
+    // Engine use: removes a destroyed component's storage.
+    std::unique_ptr<Component> Detach(Component& c);
+
+    // Internal state for the engine.
+    bool everActivated = false;
+    bool pendingDestroy = false;
+    bool surviveSceneLoads = false;
+    std::uint64_t creationIndex = 0;
+
+private:
+    World* world_;
+    Transform transform_;
+    bool activeSelf_ = true;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+class Collider;
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    GameObject& gameObject() const { return *owner_; }
+    Transform& transform() const { return owner_->transform(); }
+    World& world() const { return owner_->world(); }
+
+    // A disabled component gets no Update calls; its Routines keep running.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool e);
+    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+
+    // Lifecycle calls made by the engine.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnApplicationFocus(bool /*hasFocus*/) {}
+    virtual void OnApplicationQuit() {}
+
+    // Lower values update first; equal values update in creation order.
+    virtual int ExecutionOrder() const { return 0; }
+    // The registered type name (used by scene files, the inspector and log lines).
+    virtual std::string_view TypeName() const = 0;
+
+    // Starts a timed sequence on this component: its first step runs inside this call, up to its
+    // first wait. The sequence never outlives the component.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // Engine state.
+    GameObject* owner_ = nullptr;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;  // OnEnable ran and no OnDisable since
+    std::uint64_t creationIndex = 0;
+
+private:
+    bool enabled_ = true;
+};
+
+// Everything a component can ask of the world it lives in. The engine implements it.
+class World {
+public:
+    virtual ~World() = default;
+
+    // --- objects
+    virtual GameObject& CreateGameObject(std::string name, Transform* parent = nullptr) = 0;
+    // Deep-copies `original` with its hierarchy; Refs that point inside the copied hierarchy are
+    // remapped to the copy, Refs to outside objects stay. Active copies get Awake/OnEnable at once.
+    virtual GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr) = 0;
+    virtual GameObject& Instantiate(const GameObject& original, const glm::vec3& position,
+                                    const glm::quat& rotation, Transform* parent = nullptr) = 0;
+    // Deferred to the end of the frame (or after `delaySeconds` of game time).
+    virtual void Destroy(GameObject& obj, float delaySeconds = 0.0f) = 0;
+    // Removes one component at the end of the frame.
+    virtual void Destroy(Component& c) = 0;
+    // Engine's own immediate destroy: Refs test false when it returns.
+    virtual void DestroyImmediate(GameObject& obj) = 0;
+    virtual void DestroyImmediate(Component& c) = 0;
+    virtual void DontDestroyOnLoad(GameObject& obj) = 0;
+
+    // Every live component in creation order (inactive ones too); stop by returning false.
+    virtual void ForEachComponent(const std::function<bool(Component&)>& fn) const = 0;
+
+    // --- scenes
+    // Replaces every loaded object except those marked to survive loads, at the end of this frame.
+    // Names must match [A-Za-z0-9_-]+; an unknown or invalid name is logged and ignored.
+    virtual void LoadScene(std::string_view name) = 0;
+    virtual std::string_view ActiveSceneName() const = 0;
+
+    // --- time (game time, seconds)
+    virtual float deltaTime() const = 0;
+    virtual float fixedDeltaTime() const = 0;
+    virtual float time() const = 0;
+    virtual void SetTargetFrameRate(int fps) = 0;
+    virtual int targetFrameRate() const = 0;
+
+    // --- services (each an interface of its own header)
+    virtual class Input& input() = 0;
+    virtual class Physics& physics() = 0;
+    virtual class Tweens& tweens() = 0;
+    virtual class Sound& sound() = 0;
+    virtual class Haptics& haptics() = 0;
+    virtual class AnalyticsEvents& analyticsEvents() = 0;
+    virtual class AnalyticsProgression& analyticsProgression() = 0;
+    virtual class Clock& clock() = 0;
+    virtual class Random& random() = 0;
+    virtual class Log& log() = 0;
+    virtual class UiSystem& ui() = 0;
+    virtual class CameraSystem& cameras() = 0;
+
+    // --- look-ups by type
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        T* found = nullptr;
+        ForEachComponent([&](Component& c) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (t && (includeInactive || c.isActiveAndEnabled())) {
+                found = t;
+                return false;
+            }
+            return true;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> all;
+        ForEachComponent([&](Component& c) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (t && (includeInactive || c.isActiveAndEnabled())) all.push_back(t);
+            return true;
+        });
+        return all;
+    }
+};
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    if (includeInactive || activeInHierarchy())
+        if (T* t = GetComponent<T>()) return t;
+    for (Transform* child : transform_.children())
+        if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive))
+            return t;
+    return nullptr;
+}
+
+}  // namespace tc
