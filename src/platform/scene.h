@@ -63,11 +63,7 @@ public:
     }
     // First component of type T (or derived) on this object, or nullptr.
     template <class T>
-    T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
-        return nullptr;
-    }
+    T* GetComponent() const;
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
@@ -217,6 +213,13 @@ public:
         return all;
     }
 };
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (auto& c : components_)
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+    return nullptr;
+}
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
