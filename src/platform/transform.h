@@ -12,11 +12,10 @@ namespace tc {
 
 class GameObject;
 
-class Transform {
+// A Transform is owned by its GameObject and dies with it; Ref<Transform> works like any Ref.
+class Transform final : public Object {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
-    Transform(const Transform&) = delete;
-    Transform& operator=(const Transform&) = delete;
 
     GameObject& gameObject() const { return *owner_; }
 
