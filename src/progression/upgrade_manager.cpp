@@ -1,0 +1,220 @@
+#include "progression/upgrade_manager.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/data_loader_controller.h"
+#include "core/number_text.h"
+#include "fish/fish_manager.h"
+#include "platform/log.h"
+#include "platform/sound.h"
+#include "progression/level_manager.h"
+#include "progression/money_manager.h"
+
+TC_REGISTER_COMPONENT(UpgradeManager);
+
+namespace {
+
+constexpr const char* kLevelDepth = "levelDepth";
+constexpr const char* kLevelEarning = "levelEarning";
+constexpr const char* kLevelCapacity = "levelCapacity";
+constexpr const char* kLevelLocation = "levelLocation";
+constexpr const char* kLastEarningUpgrade = "lastEarningUpgrade";
+
+// The location after which no further one is offered.
+constexpr int kLastLocation = 4;
+
+void SetText(const tc::Ref<tc::Text>& widget, const std::string& text) {
+    if (widget)
+        widget->SetText(text);
+}
+
+std::string Dollars(float amount) {
+    return "$" + RoundedNumberText(amount);
+}
+
+}  // namespace
+
+void UpgradeManager::Awake() {
+    fishManager = world().FindObjectOfType<FishManager>();
+    moneyManager = world().FindObjectOfType<MoneyManager>();
+}
+
+void UpgradeManager::Start() {
+    Init();
+    UpdateText();
+}
+
+// --- derived values
+
+float UpgradeManager::GetEarningInMinutes() const {
+    if (!Data_LoaderController::HasKey(kLastEarningUpgrade))
+        return 5.0f;
+    return lastEarningUpgrade + std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
+}
+
+float UpgradeManager::priceLevelDepth() const {
+    return std::pow(priceMultiplicator, static_cast<float>(levelDepth)) * startPriceUpgrade;
+}
+
+float UpgradeManager::priceLevelEarning() const {
+    return std::pow(priceMultiplicator, static_cast<float>(levelEarning)) * startPriceUpgrade;
+}
+
+float UpgradeManager::priceLevelCapacity() const {
+    return std::pow(priceMultiplicator, static_cast<float>(levelCapacity)) * startPriceUpgrade;
+}
+
+float UpgradeManager::priceLocation() const {
+    const float k = levelLocation == 1 ? 17.0f : 17.5f;
+    const float exponent = k * static_cast<float>(levelLocation);
+    return std::pow(priceMultiplicator, exponent) * startPriceUpgrade;
+}
+
+int UpgradeManager::LocationDepthLevel() const {
+    return (levelLocation == 1 ? 12 : 15) * levelLocation;
+}
+
+// --- start-up
+
+void UpgradeManager::Init() {
+    levelCapacity = Data_LoaderController::GetInt(kLevelCapacity);
+    levelEarning = Data_LoaderController::GetInt(kLevelEarning);
+    levelDepth = Data_LoaderController::GetInt(kLevelDepth);
+
+    levelLocation = Data_LoaderController::GetInt(kLevelLocation);
+    if (levelLocation == 0)
+        levelLocation = 1;
+    if (levelLocation == kLastLocation && newLocation.price) {
+        if (tc::Transform* button = newLocation.price->transform().parent())
+            button->gameObject().SetActive(false);
+    }
+
+    if (Data_LoaderController::HasKey(kLastEarningUpgrade))
+        lastEarningUpgrade = Data_LoaderController::GetFloat(kLastEarningUpgrade);
+
+    if (!fishManager)
+        fishManager = world().FindObjectOfType<FishManager>();
+    if (fishManager) {
+        fishManager->Upgrade();
+        fishManager->CapacityUpgrage();
+    }
+}
+
+// --- shop
+
+void UpgradeManager::UpgradeDepth() {
+    if (!Pay(priceLevelDepth()))
+        return Play("Tap");
+    levelDepth += 1;
+    Data_LoaderController::SetInt(kLevelDepth, levelDepth);
+    UpdateText();
+    if (fishManager)
+        fishManager->Upgrade();
+    Play("UpgradeBtn");
+}
+
+void UpgradeManager::UpgradeEarning() {
+    if (!Pay(priceLevelEarning()))
+        return Play("Tap");
+    if (Data_LoaderController::HasKey(kLastEarningUpgrade))
+        lastEarningUpgrade += std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
+    else
+        lastEarningUpgrade = 5.0f;
+    Data_LoaderController::SetFloat(kLastEarningUpgrade, lastEarningUpgrade);
+    levelEarning += 1;
+    Data_LoaderController::SetInt(kLevelEarning, levelEarning);
+    UpdateText();
+    Play("UpgradeBtn");
+}
+
+void UpgradeManager::UpgradeCapacity() {
+    if (!Pay(priceLevelCapacity()))
+        return Play("Tap");
+    levelCapacity += 1;
+    Data_LoaderController::SetInt(kLevelCapacity, levelCapacity);
+    UpdateText();
+    if (fishManager)
+        fishManager->CapacityUpgrage();
+    Play("UpgradeBtn");
+    if (fishManager)
+        fishManager->Upgrade();
+}
+
+void UpgradeManager::UpgradeLocation() {
+    if (levelDepth < LocationDepthLevel())
+        return Play("Tap");
+    // Without the loader the next scene could never load: the money and the location number
+    // would be spent on a location the player never reaches. Refuse before taking anything.
+    if (!LevelManager::Instance) {
+        world().log().Error(
+            "UpgradeManager: no LevelManager is running, the new location cannot be loaded; "
+            "nothing was bought",
+            &gameObject());
+        return Play("Tap");
+    }
+    if (!Pay(priceLocation()))
+        return Play("Tap");
+    levelLocation += 1;
+    Data_LoaderController::SetInt(kLevelLocation, levelLocation);
+    UpdateText();
+    LevelManager::Instance->NextLevel();
+    Play("UpgradeBtn");
+}
+
+bool UpgradeManager::Pay(float price) {
+    if (!moneyManager)
+        moneyManager = world().FindObjectOfType<MoneyManager>();
+    return moneyManager && moneyManager->MinusMoney(price);
+}
+
+void UpgradeManager::Play(const char* effect) {
+    world().sound().PlayEffect(effect);
+}
+
+void UpgradeManager::UpdateMoney() {
+    if (!moneyManager)
+        moneyManager = world().FindObjectOfType<MoneyManager>();
+    if (!moneyManager)
+        return;
+    const float balance = moneyManager->GetMoney();
+
+    auto follow = [&](ItemUpgrade& item, float price) {
+        if (item.backgroundBtn)
+            item.backgroundBtn->sprite = balance >= price ? activeBtn : disableBtn;
+    };
+    follow(upgradeCapacity, priceLevelCapacity());
+    follow(upgradeDepth, priceLevelDepth());
+    follow(upgradeEarning, priceLevelEarning());
+
+    // On the new-location button the background is an overlay shown while it cannot be bought.
+    if (levelDepth < LocationDepthLevel()) {
+        if (newLocation.backgroundBtn)
+            newLocation.backgroundBtn->SetEnabled(true);
+        isMoneyLocation = false;
+    } else {
+        isMoneyLocation = true;
+        if (newLocation.backgroundBtn)
+            newLocation.backgroundBtn->SetEnabled(!(balance >= priceLocation()));
+    }
+}
+
+void UpgradeManager::UpdateText() {
+    UpdateMoney();
+
+    SetText(upgradeCapacity.paremtr, std::to_string(levelCapacity + 1) + " FISH");
+    SetText(upgradeCapacity.price, Dollars(priceLevelCapacity()));
+
+    SetText(upgradeDepth.paremtr, std::to_string(levelDepth * 10 + 10) + " M");
+    SetText(upgradeDepth.price, Dollars(priceLevelDepth()));
+
+    SetText(upgradeEarning.paremtr, Dollars(GetEarningInMinutes()) + "/min");
+    SetText(upgradeEarning.price, Dollars(priceLevelEarning()));
+
+    if (isMoneyLocation)
+        SetText(newLocation.paremtr, Dollars(priceLocation()));
+    else
+        SetText(
+            newLocation.paremtr,
+            "unlock at " + std::to_string((levelLocation == 1 ? 130 : 160) * levelLocation) + "m");
+}

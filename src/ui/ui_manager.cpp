@@ -1,0 +1,28 @@
+#include "ui/ui_manager.h"
+
+#include "core/number_text.h"
+#include "progression/money_manager.h"
+
+TC_REGISTER_COMPONENT(UIManager);
+
+void UIManager::Awake() {
+    Instance = this;
+    moneyManager = world().FindObjectOfType<MoneyManager>();
+}
+
+void UIManager::OpenOfflineEarned(float earning) {
+    if (offineEarning)
+        offineEarning->SetActive(true);
+    earnedOffline = earning;
+    if (moneyEarning)
+        moneyEarning->SetText("$" + RoundedNumberText(earning));
+}
+
+void UIManager::ConfirmOfflineEarned() {
+    if (!moneyManager)
+        moneyManager = world().FindObjectOfType<MoneyManager>();
+    if (moneyManager)
+        moneyManager->AddMoney(earnedOffline);
+    if (offineEarning)
+        offineEarning->SetActive(false);
+}
