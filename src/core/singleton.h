@@ -40,15 +40,13 @@ class Singleton : public tc::Component {
             return found.front();
         }
         if (found.size() > 1) {
-            world.log().Error(DuplicateMessage(found.front()->TypeName()),
-                              &found.front()->gameObject());
+            world.log().Error(DuplicateMessage(T::StaticTypeName()), &found.front()->gameObject());
             for (T* each : found)
                 world.Destroy(each->gameObject());
         }
 
-        tc::GameObject& object = world.CreateGameObject("");
+        tc::GameObject& object = world.CreateGameObject(std::string(T::StaticTypeName()));
         T& made = object.AddComponent<T>();  // its Awake registers it
-        object.name = std::string(made.TypeName());
         instance = &made;
         static_cast<Singleton&>(made).Initialization();
         world.DontDestroyOnLoad(object);
@@ -68,7 +66,7 @@ class Singleton : public tc::Component {
             instance = static_cast<T*>(this);
             Initialization();
         } else if (instance.Get() != this) {
-            world().log().Error(DuplicateMessage(TypeName()), &gameObject());
+            world().log().Error(DuplicateMessage(T::StaticTypeName()), &gameObject());
             world().DestroyImmediate(*this);
         }
     }
