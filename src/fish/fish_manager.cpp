@@ -29,5 +29,5 @@ void FishManager::Upgrade() {
 void FishManager::CapacityUpgrage() {
     if (!Upgrades(*this) || !capacityFish)
         return;
-    capacityFish->SetText("0/" + std::to_string(upgradeManager->GetCapacity()));
+    capacityFish->text = "0/" + std::to_string(upgradeManager->GetCapacity());
 }

@@ -74,7 +74,7 @@ void MoneyManager::SetPanelActive(bool active) {
 
 void MoneyManager::UpdateText() {
     if (moneTxt)
-        moneTxt->SetText("$" + RoundedNumberText(money));
+        moneTxt->text = "$" + RoundedNumberText(money);
     if (upgradeManager)
         upgradeManager->UpdateMoney();
 }

@@ -26,7 +26,7 @@ constexpr int kLastLocation = 4;
 
 void SetText(const tc::Ref<tc::Text>& widget, const std::string& text) {
     if (widget)
-        widget->SetText(text);
+        widget->text = text;
 }
 
 std::string Dollars(float amount) {

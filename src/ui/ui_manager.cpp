@@ -15,7 +15,7 @@ void UIManager::OpenOfflineEarned(float earning) {
         offineEarning->SetActive(true);
     earnedOffline = earning;
     if (moneyEarning)
-        moneyEarning->SetText("$" + RoundedNumberText(earning));
+        moneyEarning->text = "$" + RoundedNumberText(earning);
 }
 
 void UIManager::ConfirmOfflineEarned() {
