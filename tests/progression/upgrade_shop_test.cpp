@@ -221,3 +221,36 @@ TEST_F(UpgradeShopTest, WithoutALoaderALocationIsNotSoldAtAll) {
 
 }  // namespace
 }  // namespace economy_test
+
+namespace economy_test {
+namespace {
+
+// The shop's buttons are wired in the scene by type and operation name.
+TEST_F(UpgradeShopTest, SceneButtonsReachThePurchasesByName) {
+    struct Case {
+        const char* operation;
+        const char* record;
+    };
+    const Case cases[] = {
+        {"UpgradeDepth", "levelDepth&1"},
+        {"UpgradeCapacity", "levelCapacity&1"},
+        {"UpgradeEarning", "levelEarning&1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        ClearWorld();
+        Launch(Record("", "", "money&1000"));
+        StartLocation();
+        tc::Button& button = here.depth.object->AddComponent<tc::Button>();
+        button.onClick.calls.push_back(
+            {&here.upgrades->gameObject(), "UpgradeManager", c.operation});
+
+        button.Click();
+
+        EXPECT_NE(SaveData().find(c.record), std::string::npos) << SaveData();
+        EXPECT_EQ(sound->Effects(), std::vector<std::string>{"UpgradeBtn"});
+    }
+}
+
+}  // namespace
+}  // namespace economy_test
