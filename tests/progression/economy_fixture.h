@@ -35,6 +35,21 @@ inline std::string Record(const std::string& s, const std::string& i, const std:
     return R"({"s":")" + s + R"(","i":")" + i + R"(","f":")" + f + R"(","d":""})";
 }
 
+// The four purchases, as plain functions for tables of cases.
+using Purchase = void (*)(UpgradeManager&);
+inline void BuyDepth(UpgradeManager& u) {
+    u.UpgradeDepth();
+}
+inline void BuyCapacity(UpgradeManager& u) {
+    u.UpgradeCapacity();
+}
+inline void BuyEarning(UpgradeManager& u) {
+    u.UpgradeEarning();
+}
+inline void BuyLocation(UpgradeManager& u) {
+    u.UpgradeLocation();
+}
+
 // One shop button: the button object holds the two texts and the background.
 struct Button {
     tc::GameObject* object = nullptr;

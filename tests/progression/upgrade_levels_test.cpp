@@ -79,23 +79,21 @@ TEST_F(UpgradeLevelsTest, PurchasesChargeTheSinglePrecisionPriceOfTheLevelBefore
         const char* ints;
         float balance;
         float price;
-        void (UpgradeManager::*buy)();
+        Purchase buy;
     };
     const Case cases[] = {
-        {"depth 0", "", 151.0f, 150.0f, &UpgradeManager::UpgradeDepth},
-        {"depth 1", "levelDepth&1", 188.0f, 187.5f, &UpgradeManager::UpgradeDepth},
-        {"depth 2", "levelDepth&2", 235.0f, 234.375f, &UpgradeManager::UpgradeDepth},
-        {"depth 3", "levelDepth&3", 293.0f, 292.96875f, &UpgradeManager::UpgradeDepth},
-        {"depth 10", "levelDepth&10", 1397.0f, 1396.98f, &UpgradeManager::UpgradeDepth},
-        {"capacity 2", "levelCapacity&2", 235.0f, 234.375f, &UpgradeManager::UpgradeCapacity},
-        {"capacity 10", "levelCapacity&10", 1397.0f, 1396.98f, &UpgradeManager::UpgradeCapacity},
-        {"earning 3", "levelEarning&3", 293.0f, 292.96875f, &UpgradeManager::UpgradeEarning},
-        {"earning 10", "levelEarning&10", 1397.0f, 1396.98f, &UpgradeManager::UpgradeEarning},
-        {"location 1", "levelDepth&12", 6662.0f, 6661.34f, &UpgradeManager::UpgradeLocation},
-        {"location 2", "levelDepth&30|levelLocation&2", 369779.0f, 369778.56f,
-         &UpgradeManager::UpgradeLocation},
-        {"location 3", "levelDepth&45|levelLocation&3", 18359760.0f, 18359758.0f,
-         &UpgradeManager::UpgradeLocation},
+        {"depth 0", "", 151.0f, 150.0f, BuyDepth},
+        {"depth 1", "levelDepth&1", 188.0f, 187.5f, BuyDepth},
+        {"depth 2", "levelDepth&2", 235.0f, 234.375f, BuyDepth},
+        {"depth 3", "levelDepth&3", 293.0f, 292.96875f, BuyDepth},
+        {"depth 10", "levelDepth&10", 1397.0f, 1396.98f, BuyDepth},
+        {"capacity 2", "levelCapacity&2", 235.0f, 234.375f, BuyCapacity},
+        {"capacity 10", "levelCapacity&10", 1397.0f, 1396.98f, BuyCapacity},
+        {"earning 3", "levelEarning&3", 293.0f, 292.96875f, BuyEarning},
+        {"earning 10", "levelEarning&10", 1397.0f, 1396.98f, BuyEarning},
+        {"location 1", "levelDepth&12", 6662.0f, 6661.34f, BuyLocation},
+        {"location 2", "levelDepth&30|levelLocation&2", 369779.0f, 369778.56f, BuyLocation},
+        {"location 3", "levelDepth&45|levelLocation&3", 18359760.0f, 18359758.0f, BuyLocation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -105,7 +103,7 @@ TEST_F(UpgradeLevelsTest, PurchasesChargeTheSinglePrecisionPriceOfTheLevelBefore
         here.money->money = c.balance;
         sound->Clear();
 
-        (here.upgrades->*c.buy)();
+        c.buy(*here.upgrades);
 
         EXPECT_EQ(sound->Effects(), std::vector<std::string>{"UpgradeBtn"});
         EXPECT_NEAR(c.balance - here.money->GetMoney(), c.price, 0.005f);

@@ -27,7 +27,7 @@ TEST_F(UpgradeShopTest, ANewGameShowsTheFirstStepOfEveryTrack) {
 TEST_F(UpgradeShopTest, EachPurchaseTakesItsPriceStoresItsLevelAndRewritesTheTexts) {
     struct Case {
         const char* what;
-        void (UpgradeManager::*buy)();
+        Purchase buy;
         std::string record;
         std::vector<std::string> texts;
         int countFish;
@@ -35,19 +35,19 @@ TEST_F(UpgradeShopTest, EachPurchaseTakesItsPriceStoresItsLevelAndRewritesTheTex
     };
     const Case cases[] = {
         {"depth",
-         &UpgradeManager::UpgradeDepth,
+         BuyDepth,
          Record("", "levelDepth&1", "money&50"),
          {"1 FISH", "$150", "20 M", "$188", "$5/min", "$150", "unlock at 130m", "", "$50"},
          8,
          "0/1"},
         {"capacity",
-         &UpgradeManager::UpgradeCapacity,
+         BuyCapacity,
          Record("", "levelCapacity&1", "money&50"),
          {"2 FISH", "$188", "10 M", "$150", "$5/min", "$150", "unlock at 130m", "", "$50"},
          5,
          "0/2"},
         {"earning",
-         &UpgradeManager::UpgradeEarning,
+         BuyEarning,
          Record("", "levelEarning&1", "money&50|lastEarningUpgrade&5"),
          {"1 FISH", "$150", "10 M", "$150", "$6/min", "$188", "unlock at 130m", "", "$50"},
          5,
@@ -59,7 +59,7 @@ TEST_F(UpgradeShopTest, EachPurchaseTakesItsPriceStoresItsLevelAndRewritesTheTex
         Launch(Record("", "", "money&200"));
         StartLocation();
 
-        (here.upgrades->*c.buy)();
+        c.buy(*here.upgrades);
 
         EXPECT_EQ(here.money->GetMoney(), 50.0f);
         EXPECT_EQ(SaveData(), c.record);
@@ -85,20 +85,18 @@ TEST_F(UpgradeShopTest, ARefusedPurchaseChangesNothing) {
         const char* what;
         const char* ints;
         const char* floats;
-        void (UpgradeManager::*buy)();
+        Purchase buy;
     };
     const Case cases[] = {
-        {"depth at 110", "", "money&110", &UpgradeManager::UpgradeDepth},
-        {"capacity at 110", "", "money&110", &UpgradeManager::UpgradeCapacity},
-        {"earning at 110", "", "money&110", &UpgradeManager::UpgradeEarning},
-        {"depth a cent short", "levelDepth&1", "money&187.49", &UpgradeManager::UpgradeDepth},
-        {"location at 110", "levelDepth&12", "money&110", &UpgradeManager::UpgradeLocation},
-        {"location a cent short", "levelDepth&12", "money&6661.33",
-         &UpgradeManager::UpgradeLocation},
-        {"location not deep enough, rich", "levelDepth&11", "money&1000000",
-         &UpgradeManager::UpgradeLocation},
+        {"depth at 110", "", "money&110", BuyDepth},
+        {"capacity at 110", "", "money&110", BuyCapacity},
+        {"earning at 110", "", "money&110", BuyEarning},
+        {"depth a cent short", "levelDepth&1", "money&187.49", BuyDepth},
+        {"location at 110", "levelDepth&12", "money&110", BuyLocation},
+        {"location a cent short", "levelDepth&12", "money&6661.33", BuyLocation},
+        {"location not deep enough, rich", "levelDepth&11", "money&1000000", BuyLocation},
         {"location 2 not deep enough", "levelDepth&29|levelLocation&2", "money&1000000",
-         &UpgradeManager::UpgradeLocation},
+         BuyLocation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,7 +108,7 @@ TEST_F(UpgradeShopTest, ARefusedPurchaseChangesNothing) {
         const float balance = here.money->GetMoney();
         const int writes = prefs.writes();
 
-        (here.upgrades->*c.buy)();
+        c.buy(*here.upgrades);
         world.Tick(kFrame);
 
         EXPECT_EQ(sound->Effects(), std::vector<std::string>{"Tap"});
@@ -151,17 +149,15 @@ TEST_F(UpgradeShopTest, TheLocationButtonShowsThePriceOnceDeepEnough) {
     struct Case {
         const char* ints;
         const char* before;
-        void (UpgradeManager::*reach)();  // the purchase that reaches the depth, if any
+        Purchase reach;  // the purchase that reaches the depth, if any
         const char* after;
         float price;
     };
     const Case cases[] = {
         {"levelDepth&12", "$6661", nullptr, "$6661", 6661.34f},
-        {"levelDepth&11", "unlock at 130m", &UpgradeManager::UpgradeDepth, "$6661", 6661.34f},
-        {"levelDepth&29|levelLocation&2", "unlock at 320m", &UpgradeManager::UpgradeDepth,
-         "$369779", 369778.56f},
-        {"levelDepth&44|levelLocation&3", "unlock at 480m", &UpgradeManager::UpgradeDepth,
-         "$18359758", 18359758.0f},
+        {"levelDepth&11", "unlock at 130m", BuyDepth, "$6661", 6661.34f},
+        {"levelDepth&29|levelLocation&2", "unlock at 320m", BuyDepth, "$369779", 369778.56f},
+        {"levelDepth&44|levelLocation&3", "unlock at 480m", BuyDepth, "$18359758", 18359758.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ints);
@@ -171,7 +167,7 @@ TEST_F(UpgradeShopTest, TheLocationButtonShowsThePriceOnceDeepEnough) {
         EXPECT_EQ(here.location.paremtr->text, c.before);
         if (c.reach) {
             here.money->AddMoney(1e8f);
-            (here.upgrades->*c.reach)();
+            c.reach(*here.upgrades);
         }
         EXPECT_EQ(here.location.paremtr->text, c.after);
         EXPECT_TRUE(here.upgrades->isMoneyLocation);
