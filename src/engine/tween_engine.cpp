@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/eases.h"
+#include "engine/engine_world.h"
 #include "platform/scene.h"
 
 namespace tc {
@@ -663,6 +664,13 @@ Tween TweenEngine::Delay(const Object& lifeTarget, float seconds, std::function<
     Tween h = Create(Kind::Delay, lifeTarget, nullptr, seconds);
     At(h.index()).onComplete = std::move(fn);
     return h;
+}
+
+std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world) {
+    auto engine = std::make_shared<TweenEngine>();
+    world.SetTweens(engine);
+    world.AddSystem(engine);
+    return engine;
 }
 
 }  // namespace tc

@@ -27,6 +27,8 @@
 
 namespace tc {
 
+class EngineWorld;
+
 class TweenEngine final : public Tweens, public EngineSystem {
   public:
     TweenEngine();
@@ -60,12 +62,12 @@ class TweenEngine final : public Tweens, public EngineSystem {
     Tween LookAt(Transform& t, const glm::vec3& worldPoint, float duration) override;
     Tween Scale(Transform& t, const glm::vec3& to, float duration) override;
     using Tweens::Scale;
-    Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato,
-                        float randomness, bool fadeOut) override;
-    Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato,
-                     float randomness, bool fadeOut) override;
-    Tween ShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato,
-                        float randomness, bool fadeOut) override;
+    Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true) override;
+    Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
+                     float randomness = 90.0f, bool fadeOut = true) override;
+    Tween ShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true) override;
     using Tweens::ShakePosition;
     using Tweens::ShakeRotation;
     using Tweens::ShakeScale;
@@ -197,5 +199,8 @@ class TweenEngine final : public Tweens, public EngineSystem {
     bool stepping_ = false;
     TweenRandom random_;
 };
+
+// Makes a tween engine, serves it as the world's tweens() and hooks it into the frame loop.
+std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world);
 
 }  // namespace tc
