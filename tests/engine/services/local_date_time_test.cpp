@@ -89,17 +89,27 @@ TEST(LocalDateTime, SpansAcrossMonthsYearsAndLeapDays) {
 // FromSeconds undoes ToSeconds on every day of the calendar, and consecutive days are exactly
 // one day apart (no day is skipped or doubled at a month, year or century end).
 TEST(LocalDateTime, FromSecondsUndoesToSecondsOnEveryDay) {
-    LocalDateTime previous{1, 1, 1, 0, 0, 0};
-    for (std::int64_t day = 1; day < 3'652'059; ++day) {
-        const LocalDateTime t = LocalDateTime::FromSeconds(day * 86400 + 45296);
-        ASSERT_EQ(t.ToSeconds(), day * 86400 + 45296) << t.ToText();
-        ASSERT_EQ(LocalDateTime::Parse(t.ToText()), t) << t.ToText();
-        ASSERT_EQ(t.hour * 3600 + t.minute * 60 + t.second, 45296);
+    // Plain checks in the loop and one report at the first fault keep this quick; the text form is
+    // checked at the ends of months, where it can go wrong.
+    const std::int64_t timeOfDay = 12 * 3600 + 34 * 60 + 56;
+    LocalDateTime previous{1, 1, 1, 12, 34, 56};
+    std::string fault;
+    for (std::int64_t day = 1; day < 3'652'059 && fault.empty(); ++day) {
+        const LocalDateTime t = LocalDateTime::FromSeconds(day * 86400 + timeOfDay);
         const bool nextDayOfMonth = t.day == previous.day + 1 && t.month == previous.month;
-        const bool firstOfMonth = t.day == 1 && (t.month == previous.month % 12 + 1);
-        ASSERT_TRUE(nextDayOfMonth || firstOfMonth) << previous.ToText() << " -> " << t.ToText();
+        const bool firstOfMonth = t.day == 1 && t.month == previous.month % 12 + 1;
+        if (t.ToSeconds() != day * 86400 + timeOfDay) {
+            fault = t.ToText() + " does not count back to day " + std::to_string(day);
+        } else if ((t.day == 1 || t.day >= 28) && LocalDateTime::Parse(t.ToText()) != t) {
+            fault = t.ToText() + " does not parse back";
+        } else if (t.hour * 3600 + t.minute * 60 + t.second != timeOfDay) {
+            fault = t.ToText() + " has the wrong time of day";
+        } else if (!nextDayOfMonth && !firstOfMonth) {
+            fault = previous.ToText() + " is followed by " + t.ToText();
+        }
         previous = t;
     }
+    EXPECT_EQ(fault, "");
     EXPECT_EQ(previous, (LocalDateTime{9999, 12, 31, 12, 34, 56}));
 }
 

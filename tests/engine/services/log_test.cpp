@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "engine/engine_world.h"
 #include "engine/services/stream_log.h"
 #include "temp_folder.h"
 
@@ -69,6 +70,21 @@ TEST(StreamLog, WritesTheConsoleAndAppendsToAPrivateLogFile) {
     struct stat st {};
     ASSERT_EQ(::stat(fresh.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(StreamLog, NamesTheContextObject) {
+    tc::EngineWorld world;
+    tc::GameObject& diver = world.CreateGameObject("Diver");
+    std::FILE* console = std::tmpfile();
+    ASSERT_NE(console, nullptr);
+    {
+        tc::StreamLog log(console);
+        log.Debug("03/07/2026 09:05:00", &diver);
+        log.Error("no context");
+    }
+    EXPECT_EQ(ReadAll(console),
+              "[debug] 03/07/2026 09:05:00 (context: Diver)\n[error] no context\n");
+    std::fclose(console);
 }
 
 TEST(StreamLog, AFileThatCannotBeOpenedIsReportedOnce) {
