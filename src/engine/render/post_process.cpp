@@ -1,0 +1,14 @@
+#include "platform/post_process.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(PostProcessVolume);
+
+const PostProcessProfile* PostProcessVolume::ActiveProfile(const World& world) {
+    const PostProcessVolume* best = nullptr;
+    for (const PostProcessVolume* v : world.FindObjectsOfType<PostProcessVolume>())
+        if (v->profile() && (!best || v->priority > best->priority)) best = v;
+    return best ? best->profile() : nullptr;
+}
+
+}  // namespace tc
