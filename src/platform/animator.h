@@ -36,6 +36,8 @@ enum class AnimatedProperty {
     ScaleY,
     ScaleZ,
 };
+TC_ENUM(AnimatedProperty, PositionX, PositionY, PositionZ, EulerX, EulerY, EulerZ, ScaleX, ScaleY,
+        ScaleZ);
 
 struct AnimationChannel {
     // Target, as child names from the animator's object joined by '/'; empty is the object itself.
@@ -130,6 +132,7 @@ private:
 class Animator : public Component {
 public:
     TC_COMPONENT(Animator)
+    ~Animator() override;
 
     AnimatorController controller;
 

@@ -60,6 +60,7 @@ struct CameraView {
 class Camera : public Component {
 public:
     TC_COMPONENT(Camera)
+    ~Camera() override;
 
     float fieldOfView = 60.0f;  // vertical, degrees; the camera brain drives it
     float nearClipPlane = 0.3f;

@@ -7,12 +7,18 @@
 // a curve with one key is that constant, and an empty curve is 0 everywhere. A non-finite
 // tangent on either side makes the segment a step that holds the left key's value.
 //
-// In scene and asset files a curve is a list of keys, each [time, value] or
-// [time, value, inTangent, outTangent] (or an object with those names), either bare or as
-// {"keys": [...]}; see engine/render/curve_json.h.
+// In scene and asset files a curve is a list of keys, either bare or as {"keys": [...]}; each key
+// is [time, value] (flat tangents), [time, value, inTangent, outTangent], or an object with
+// those names ("time" and "value" required):
+//   "shape": [[0, 0], [0.5, 1, 0, 0], [1, 0]]
+//   "shape": {"keys": [{"time": 0, "value": 0, "outTangent": 2}, [1, 1, 0, 0]]}
+// Keys may come in any order. Curves are written back as {"keys": [[t, v, inT, outT], ...]}.
 
 #include <initializer_list>
+#include <string>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 namespace tc {
 
@@ -45,6 +51,12 @@ public:
     int length() const { return static_cast<int>(keys_.size()); }
 
     bool operator==(const AnimationCurve& other) const;
+
+    // The file form above, for the scene and asset loader. ReadJson returns "" or the problem,
+    // with `where` set to the JSON pointer of the bad part, relative to the curve.
+    static std::string ReadJson(AnimationCurve& out, const nlohmann::ordered_json& j,
+                                std::string& where);
+    static void WriteJson(const AnimationCurve& curve, nlohmann::ordered_json& out);
 
 private:
     std::vector<Keyframe> keys_;

@@ -50,6 +50,7 @@ private:
 class DollyPath : public Component {
 public:
     TC_COMPONENT(DollyPath)
+    ~DollyPath() override;
 
     std::vector<glm::vec3> waypoints;
     bool looped = false;

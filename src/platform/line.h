@@ -16,6 +16,7 @@ namespace tc {
 class LineRenderer : public Component {
 public:
     TC_COMPONENT(LineRenderer)
+    ~LineRenderer() override;
 
     float width = 0.05f;  // world units
     glm::vec4 color{1.0f};

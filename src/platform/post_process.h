@@ -1,7 +1,7 @@
 #pragma once
 // The look of the picture: fog, tint and vignette, from a profile shared by every volume that
 // uses it. The game switches looks by giving a volume another profile; profiles are read-only
-// data assets.
+// data assets ({"type": "PostProcessProfile", ...} files under content/profiles/).
 
 #include <memory>
 
@@ -12,7 +12,11 @@
 
 namespace tc {
 
-struct PostProcessProfile {
+class PostProcessProfile : public Asset {
+public:
+    TC_ASSET(PostProcessProfile)
+    ~PostProcessProfile() override;
+
     // Exponential-squared fog: visibility = exp(-(density * distance)^2); 0 is no fog.
     glm::vec4 fogColor{0.5f, 0.6f, 0.7f, 1.0f};
     float fogDensity = 0.0f;
@@ -34,6 +38,7 @@ using PostProcessProfileAsset = std::shared_ptr<const PostProcessProfile>;
 class PostProcessVolume : public Component {
 public:
     TC_COMPONENT(PostProcessVolume)
+    ~PostProcessVolume() override;
 
     // Among active volumes the highest priority is shown (equal: the first created).
     int priority = 0;
@@ -44,7 +49,7 @@ public:
     }
 
     // Shares `profile` (null shows no effects); the asset is not copied.
-    void SetProfile(PostProcessProfileAsset profile) { sharedProfile_ = std::move(profile); }
+    void SetProfile(PostProcessProfileAsset profile);
     const PostProcessProfile* profile() const { return sharedProfile_.get(); }
     const PostProcessProfileAsset& sharedProfile() const { return sharedProfile_; }
 

@@ -54,6 +54,7 @@ NoiseOffset SampleNoise(const CameraNoise& noise, float clock);
 class VirtualCamera : public Component {
 public:
     TC_COMPONENT(VirtualCamera)
+    ~VirtualCamera() override;
 
     int priority = 10;
     float fieldOfView = 60.0f;  // vertical, degrees
@@ -98,6 +99,7 @@ private:
 class CameraBrain : public Component {
 public:
     TC_COMPONENT(CameraBrain)
+    ~CameraBrain() override;
 
     float defaultBlend = 2.0f;  // seconds of EaseInOut between shots; 0 cuts
     std::vector<CameraBlendOverride> customBlends;

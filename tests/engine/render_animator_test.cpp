@@ -79,7 +79,8 @@ TEST(AnimatorPlayer, TriggersDriveTheClipsToTheRightStates) {
          "Wave",
          false,
          0.5f},
-        {"one long step passes a whole chain", {{0.1f, "up"}, {3.0f, nullptr}}, "Idle", true, 0.5f},
+        // Climb ends at 0.5 s, Idle takes the other 2.6 s and wraps once.
+        {"one long step passes a whole chain", {{0.1f, "up"}, {3.0f, nullptr}}, "Idle", true, 0.6f},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.name);

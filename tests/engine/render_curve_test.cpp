@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/render/curve_json.h"
+#include "engine/reflection_json.h"
 #include "platform/curve.h"
 
 namespace tc {
@@ -74,56 +74,92 @@ TEST(AnimationCurve, AddKeyKeepsTimeOrder) {
     EXPECT_EQ(c.Evaluate(1.0f), 5.0f);
 }
 
-TEST(CurveJson, ReadsEveryAcceptedForm) {
+// A record holding a curve, read the way scene files are read.
+struct Shaped {
+    float speed = 0.0f;
+    AnimationCurve shape;
+    static void Reflect(Reflector& r) {
+        r.Field("speed", &Shaped::speed);
+        r.Field("shape", &Shaped::shape);
+    }
+};
+
+class NoReferences final : public ReferenceSource {
+public:
+    GameObject* FindObject(std::string_view, std::string& problem) override {
+        problem = "no objects here";
+        return nullptr;
+    }
+    GameObject* LoadPrefab(std::string_view, ContentError&) override { return nullptr; }
+    std::shared_ptr<const Asset> LoadAsset(std::string_view, ContentError&) override {
+        return nullptr;
+    }
+};
+
+TEST(CurveFile, ReadsEveryAcceptedForm) {
     const AnimationCurve expected({{0.0f, 1.0f, 0.0f, 0.0f}, {2.0f, 3.0f, 0.5f, -0.5f}});
     const char* forms[] = {
         R"([[0, 1], [2, 3, 0.5, -0.5]])",
         R"({"keys": [[0, 1, 0, 0], [2, 3, 0.5, -0.5]]})",
         R"([{"time": 2, "value": 3, "inTangent": 0.5, "outTangent": -0.5}, {"time": 0, "value": 1}])",
+        R"({"keys": [[2, 3, 0.5, -0.5], {"value": 1, "time": 0}]})",
     };
-    for (const char* text : forms)
-        EXPECT_EQ(nlohmann::json::parse(text).get<AnimationCurve>(), expected) << text;
-    EXPECT_TRUE(nlohmann::json::parse("[]").get<AnimationCurve>().empty());
+    for (const char* text : forms) {
+        SCOPED_TRACE(text);
+        NoReferences refs;
+        JsonFieldReader reader("test.json", refs);
+        Shaped record;
+        const Json file = {{"speed", 2}, {"shape", Json::parse(text)}};
+        ASSERT_TRUE(reader.ReadValue(detail::Describe<Shaped>(), &record, file, ""))
+            << reader.error().Message();
+        EXPECT_EQ(record.shape, expected);
+    }
 
     // What is written reads back the same.
-    const nlohmann::json written = expected;
-    EXPECT_EQ(written.get<AnimationCurve>(), expected);
-    EXPECT_TRUE(written.contains("keys"));
+    Shaped original;
+    original.shape = expected;
+    const Json written = JsonFieldWriter().WriteValue(detail::Describe<Shaped>(), &original);
+    EXPECT_TRUE(written["shape"].contains("keys"));
+    Shaped back;
+    NoReferences refs;
+    JsonFieldReader reader("test.json", refs);
+    ASSERT_TRUE(reader.ReadValue(detail::Describe<Shaped>(), &back, written, ""));
+    EXPECT_EQ(back.shape, expected);
 }
 
-TEST(CurveJson, BrokenCurvesNameTheWrongPlace) {
+TEST(CurveFile, BrokenCurvesNameTheWrongPlace) {
     const struct {
         const char* text;
-        const char* where;
+        const char* pointer;
     } table[] = {
-        {R"(5)", ""},
-        {R"({"points": []})", "/points"},
-        {R"({})", ""},
-        {R"({"keys": 3})", "/keys"},
-        {R"([[0, 1], [2]])", "/1"},
-        {R"([[0, 1, 2]])", "/0"},
-        {R"([[0, "one"]])", "/0/1"},
-        {R"({"keys": [[0, 0], [1, 1, null, 0]]})", "/keys/1/2"},
-        {R"([{"time": 0}])", "/0"},
-        {R"([{"time": 0, "value": 1, "slope": 2}])", "/0/slope"},
-        {R"([[1e999, 0]])", "/0/0"},
-        {R"(["key"])", "/0"},
+        {R"(5)", "/shape"},
+        {R"("linear")", "/shape"},
+        {R"({"points": []})", "/shape/points"},
+        {R"({})", "/shape"},
+        {R"({"keys": 3})", "/shape/keys"},
+        {R"([[0, 1], [2]])", "/shape/1"},
+        {R"([[0, 1, 2]])", "/shape/0"},
+        {R"([[0, "one"]])", "/shape/0/1"},
+        {R"({"keys": [[0, 0], [1, 1, null, 0]]})", "/shape/keys/1/2"},
+        {R"([{"time": 0}])", "/shape/0"},
+        {R"([{"time": 0, "value": 1, "slope": 2}])", "/shape/0/slope"},
+        {R"([{"time": 0, "value": true}])", "/shape/0/value"},
+        {R"([[1e300, 0]])", "/shape/0/0"},
+        {R"(["key"])", "/shape/0"},
     };
     for (const auto& t : table) {
         SCOPED_TRACE(t.text);
-        nlohmann::json j;
-        try {
-            j = nlohmann::json::parse(t.text);
-        } catch (const nlohmann::json::exception&) {
-            continue;  // not JSON at all: the file loader reports that itself
-        }
-        try {
-            (void)CurveFromJson(j);
-            ADD_FAILURE() << "accepted";
-        } catch (const CurveFormatError& e) {
-            EXPECT_EQ(e.where(), t.where);
-            EXPECT_STRNE(e.what(), "");
-        }
+        NoReferences refs;
+        JsonFieldReader reader("scenes/Dive.json", refs);
+        Shaped record;
+        record.shape = AnimationCurve::Constant(4.0f);
+        const Json file = {{"shape", Json::parse(t.text)}};
+        EXPECT_FALSE(reader.ReadValue(detail::Describe<Shaped>(), &record, file, ""));
+        EXPECT_EQ(reader.error().file, "scenes/Dive.json");
+        EXPECT_EQ(reader.error().pointer, t.pointer);
+        EXPECT_FALSE(reader.error().problem.empty());
+        // A broken curve leaves the one that was there.
+        EXPECT_EQ(record.shape, AnimationCurve::Constant(4.0f));
     }
 }
 

@@ -32,19 +32,22 @@ TEST(CatmullRomPath, PositionIsShareOfArcLengthOnUnevenWaypoints) {
     }
 }
 
-TEST(CatmullRomPath, EvenStepsAlongACurvedTrackCoverEvenDistances) {
-    // Spacing 1, 8, 2 with turns: equal steps of position must give equal chords.
+TEST(CatmullRomPath, DistanceTravelledIsTheShareOfTheLength) {
+    // Spacing 1, 8, 2 with turns. Walk the track in fine steps and measure how far it has gone:
+    // at position u that must be u times the whole length, whatever the waypoint spacing.
     const CatmullRomPath path({{0, 0, 0}, {1, 0, 0}, {1, 8, 3}, {-1, 9, 3}});
-    constexpr int kSteps = 200;
-    std::vector<float> chords;
+    constexpr int kSteps = 2000;
+    float travelled = 0.0f;
     glm::vec3 previous = path.EvaluatePosition(0.0f);
     for (int i = 1; i <= kSteps; ++i) {
-        const glm::vec3 p = path.EvaluatePosition(static_cast<float>(i) / kSteps);
-        chords.push_back(glm::length(p - previous));
+        const float u = static_cast<float>(i) / kSteps;
+        const glm::vec3 p = path.EvaluatePosition(u);
+        travelled += glm::length(p - previous);
         previous = p;
+        if (i % 100 == 0) {
+            EXPECT_NEAR(travelled, u * path.length(), 0.002f * path.length()) << u;
+        }
     }
-    const float expected = path.length() / kSteps;
-    for (float c : chords) EXPECT_NEAR(c, expected, expected * 0.03f);
 }
 
 TEST(CatmullRomPath, EndsAreTheWaypointsAndPositionsOutsideClamp) {

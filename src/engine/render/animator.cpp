@@ -8,6 +8,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(Animator);
 
+Animator::~Animator() = default;
+
 namespace {
 
 // The values one step writes to one transform; unwritten axes keep the transform's own.

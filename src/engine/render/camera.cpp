@@ -6,6 +6,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(Camera);
 
+Camera::~Camera() = default;
+
 glm::vec2 Camera::screenSize() const {
     if (viewportSize.x > 0.0f && viewportSize.y > 0.0f) return viewportSize;
     const glm::vec2 window = world().input().screenSize();

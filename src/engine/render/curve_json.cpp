@@ -1,88 +1,100 @@
-#include "engine/render/curve_json.h"
+// The file form of curves (described in platform/curve.h).
 
+#include <cfloat>
 #include <cmath>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content_error.h"
+#include "platform/curve.h"
 
 namespace tc {
 namespace {
 
-float Number(const nlohmann::json& j, const std::string& where, const char* name) {
+using Json = nlohmann::ordered_json;
+
+// Reads one number of a key into `out`; returns the problem or "".
+std::string Number(const Json& j, const char* name, float& out) {
     if (!j.is_number())
-        throw CurveFormatError(where, std::string("curve key ") + name + " must be a number, got " +
-                                          j.type_name());
+        return std::string("curve key ") + name + " must be a number, got " + j.type_name();
     const double v = j.get<double>();
-    if (!std::isfinite(v))
-        throw CurveFormatError(where, std::string("curve key ") + name + " is not finite");
-    return static_cast<float>(v);
+    if (!std::isfinite(v) || std::fabs(v) > double(FLT_MAX))
+        return std::string("curve key ") + name + " is out of range for a float";
+    out = static_cast<float>(v);
+    return {};
 }
 
-Keyframe KeyFromJson(const nlohmann::json& j, const std::string& where) {
-    Keyframe k;
+std::string ReadKey(const Json& j, Keyframe& k, std::string& where) {
+    static const char* const kNames[] = {"time", "value", "inTangent", "outTangent"};
+    float* const slots[] = {&k.time, &k.value, &k.inTangent, &k.outTangent};
     if (j.is_array()) {
         if (j.size() != 2 && j.size() != 4)
-            throw CurveFormatError(where, "curve key must be [time, value] or [time, value, "
-                                          "inTangent, outTangent], got " +
-                                              std::to_string(j.size()) + " entries");
-        k.time = Number(j[0], where + "/0", "time");
-        k.value = Number(j[1], where + "/1", "value");
-        if (j.size() == 4) {
-            k.inTangent = Number(j[2], where + "/2", "inTangent");
-            k.outTangent = Number(j[3], where + "/3", "outTangent");
-        }
-        return k;
+            return "curve key must be [time, value] or [time, value, inTangent, outTangent], got " +
+                   std::to_string(j.size()) + " entries";
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (std::string problem = Number(j[i], kNames[i], *slots[i]); !problem.empty()) {
+                where = PointerTo(where, i);
+                return problem;
+            }
+        return {};
     }
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it) {
-            const std::string& key = it.key();
-            const std::string at = where + "/" + key;
-            if (key == "time")
-                k.time = Number(*it, at, "time");
-            else if (key == "value")
-                k.value = Number(*it, at, "value");
-            else if (key == "inTangent")
-                k.inTangent = Number(*it, at, "inTangent");
-            else if (key == "outTangent")
-                k.outTangent = Number(*it, at, "outTangent");
-            else
-                throw CurveFormatError(at, "unknown curve key field \"" + key +
-                                               "\" (expected time, value, inTangent, outTangent)");
+            int slot = -1;
+            for (int i = 0; i < 4; ++i)
+                if (it.key() == kNames[i]) slot = i;
+            if (slot < 0) {
+                where = PointerTo(where, it.key());
+                return "unknown curve key field \"" + it.key() +
+                       "\" (expected time, value, inTangent, outTangent)";
+            }
+            if (std::string problem = Number(*it, kNames[slot], *slots[slot]); !problem.empty()) {
+                where = PointerTo(where, it.key());
+                return problem;
+            }
         }
         if (!j.contains("time") || !j.contains("value"))
-            throw CurveFormatError(where, "curve key needs both \"time\" and \"value\"");
-        return k;
+            return "curve key needs both \"time\" and \"value\"";
+        return {};
     }
-    throw CurveFormatError(where, std::string("curve key must be an array or an object, got ") +
-                                      j.type_name());
+    return std::string("curve key must be an array or an object, got ") + j.type_name();
 }
 
 }  // namespace
 
-AnimationCurve CurveFromJson(const nlohmann::json& j) {
-    const nlohmann::json* list = &j;
-    std::string prefix;
+std::string AnimationCurve::ReadJson(AnimationCurve& out, const Json& j, std::string& where) {
+    where.clear();
+    const Json* list = &j;
     if (j.is_object()) {
         for (auto it = j.begin(); it != j.end(); ++it)
-            if (it.key() != "keys")
-                throw CurveFormatError("/" + it.key(),
-                                       "unknown curve field \"" + it.key() + "\" (expected keys)");
-        if (!j.contains("keys")) throw CurveFormatError("", "curve object needs a \"keys\" list");
+            if (it.key() != "keys") {
+                where = PointerTo("", it.key());
+                return "unknown curve field \"" + it.key() + "\" (expected keys)";
+            }
+        if (!j.contains("keys")) return "a curve object needs a \"keys\" list";
         list = &j["keys"];
-        prefix = "/keys";
+        where = "/keys";
     }
     if (!list->is_array())
-        throw CurveFormatError(prefix, std::string("curve must be a list of keys, got ") +
-                                           list->type_name());
-    std::vector<Keyframe> keys;
-    keys.reserve(list->size());
-    for (std::size_t i = 0; i < list->size(); ++i)
-        keys.push_back(KeyFromJson((*list)[i], prefix + "/" + std::to_string(i)));
-    return AnimationCurve(std::move(keys));
+        return std::string("a curve must be a list of keys, got ") + list->type_name();
+
+    std::vector<Keyframe> keys(list->size());
+    const std::string base = where;
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        where = PointerTo(base, i);
+        if (std::string problem = ReadKey((*list)[i], keys[i], where); !problem.empty())
+            return problem;
+    }
+    where.clear();
+    out.SetKeys(std::move(keys));
+    return {};
 }
 
-nlohmann::json CurveToJson(const AnimationCurve& curve) {
-    nlohmann::json keys = nlohmann::json::array();
+void AnimationCurve::WriteJson(const AnimationCurve& curve, Json& out) {
+    Json keys = Json::array();
     for (const Keyframe& k : curve.keys())
-        keys.push_back({k.time, k.value, k.inTangent, k.outTangent});
-    return {{"keys", std::move(keys)}};
+        keys.push_back(Json::array({k.time, k.value, k.inTangent, k.outTangent}));
+    out = Json{{"keys", std::move(keys)}};
 }
 
 }  // namespace tc

@@ -4,6 +4,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(DollyPath);
 
+DollyPath::~DollyPath() = default;
+
 const CatmullRomPath& DollyPath::path() const {
     if (waypoints != cachedWaypoints_ || looped != cachedLooped_ ||
         resolution != cachedResolution_) {

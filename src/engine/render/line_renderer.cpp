@@ -6,6 +6,8 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(LineRenderer);
 
+LineRenderer::~LineRenderer() = default;
+
 void LineRenderer::SetPositionCount(int count) {
     positions_.resize(static_cast<std::size_t>(std::max(count, 0)), glm::vec3(0.0f));
 }

@@ -3,6 +3,14 @@
 namespace tc {
 
 TC_REGISTER_COMPONENT(PostProcessVolume);
+TC_REGISTER_ASSET(PostProcessProfile);
+
+PostProcessProfile::~PostProcessProfile() = default;
+PostProcessVolume::~PostProcessVolume() = default;
+
+void PostProcessVolume::SetProfile(PostProcessProfileAsset profile) {
+    sharedProfile_ = std::move(profile);
+}
 
 const PostProcessProfile* PostProcessVolume::ActiveProfile(const World& world) {
     const PostProcessVolume* best = nullptr;

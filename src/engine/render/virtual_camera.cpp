@@ -7,6 +7,9 @@ namespace tc {
 TC_REGISTER_COMPONENT(VirtualCamera);
 TC_REGISTER_COMPONENT(CameraBrain);
 
+VirtualCamera::~VirtualCamera() = default;
+CameraBrain::~CameraBrain() = default;
+
 void VirtualCamera::OnEnable() { activationStamp_ = world().cameras().NextActivationStamp(); }
 
 void VirtualCamera::UpdateState(float dt) {
