@@ -99,7 +99,7 @@ struct AnimatorController {
 
 // The state machine alone, stepped by hand; the Animator component wraps it.
 class AnimatorPlayer {
-public:
+  public:
     void SetTrigger(std::string_view name);
     void ResetTrigger(std::string_view name);
     bool IsTriggerSet(std::string_view name) const;
@@ -118,7 +118,7 @@ public:
     float normalizedTime(const AnimatorController& controller) const;
     bool IsPlaying() const { return playing_; }
 
-private:
+  private:
     void Enter(const AnimationClip& clip, float time);
     void EnterEntryState(const AnimatorController& controller);
 
@@ -130,7 +130,7 @@ private:
 };
 
 class Animator : public Component {
-public:
+  public:
     TC_COMPONENT(Animator)
     ~Animator() override;
 
@@ -150,7 +150,7 @@ public:
     // One step by `dt` and a write of the sampled values (what Update does with the frame time).
     void Step(float dt);
 
-private:
+  private:
     Transform* FindTarget(const std::string& path);
 
     AnimatorPlayer player_;

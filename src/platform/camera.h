@@ -58,7 +58,7 @@ struct CameraView {
 };
 
 class Camera : public Component {
-public:
+  public:
     TC_COMPONENT(Camera)
     ~Camera() override;
 
@@ -99,7 +99,7 @@ public:
 
 // The world's camera service (World::cameras()).
 class CameraSystem {
-public:
+  public:
     virtual ~CameraSystem() = default;
     // The first active, enabled camera on an object tagged "MainCamera"; failing that, the first
     // active, enabled camera; null when there is none.

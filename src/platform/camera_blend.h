@@ -63,7 +63,7 @@ struct CameraShot {
 };
 
 class CameraBlender {
-public:
+  public:
     // Picks the live shot and returns the pose to show this frame, or nothing when there is no
     // shot (the camera then keeps its own pose).
     std::optional<CameraState> Update(float dt, std::span<const CameraShot> shots,
@@ -79,7 +79,7 @@ public:
     float blendDuration() const { return duration_; }
     void Reset() { *this = CameraBlender(); }
 
-private:
+  private:
     bool hasLive_ = false;
     std::uint64_t liveId_ = 0;
     std::string liveName_;

@@ -30,7 +30,7 @@ struct Keyframe {
 };
 
 class AnimationCurve {
-public:
+  public:
     AnimationCurve() = default;
     AnimationCurve(std::initializer_list<Keyframe> keys) { SetKeys(keys); }
     explicit AnimationCurve(std::vector<Keyframe> keys) { SetKeys(std::move(keys)); }
@@ -58,7 +58,7 @@ public:
                                 std::string& where);
     static void WriteJson(const AnimationCurve& curve, nlohmann::ordered_json& out);
 
-private:
+  private:
     std::vector<Keyframe> keys_;
 };
 

@@ -18,7 +18,7 @@
 namespace tc {
 
 class CatmullRomPath {
-public:
+  public:
     CatmullRomPath() = default;
     // Repeated consecutive waypoints are merged (they add no length). `samplesPerSegment` sets
     // how finely the arc length is measured.
@@ -32,7 +32,7 @@ public:
     const std::vector<glm::vec3>& waypoints() const { return points_; }
     bool looped() const { return looped_; }
 
-private:
+  private:
     int segmentCount() const;
     // Point at parameter s (0..1) of segment i, between waypoints i and i + 1.
     glm::vec3 SegmentPoint(int i, float s) const;
@@ -48,7 +48,7 @@ private:
 
 // A path in the scene; waypoints are local to the path's object.
 class DollyPath : public Component {
-public:
+  public:
     TC_COMPONENT(DollyPath)
     ~DollyPath() override;
 
@@ -71,7 +71,7 @@ public:
     // The spline for the current waypoints (rebuilt when they change).
     const CatmullRomPath& path() const;
 
-private:
+  private:
     mutable CatmullRomPath cache_;
     mutable std::vector<glm::vec3> cachedWaypoints_;
     mutable bool cachedLooped_ = false;

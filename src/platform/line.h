@@ -14,7 +14,7 @@
 namespace tc {
 
 class LineRenderer : public Component {
-public:
+  public:
     TC_COMPONENT(LineRenderer)
     ~LineRenderer() override;
 
@@ -37,7 +37,7 @@ public:
     // Valid until the point count changes.
     std::span<const glm::vec3> positions() const { return positions_; }
 
-private:
+  private:
     std::vector<glm::vec3> positions_;
 };
 

@@ -13,7 +13,7 @@
 namespace tc {
 
 class PostProcessProfile : public Asset {
-public:
+  public:
     TC_ASSET(PostProcessProfile)
     ~PostProcessProfile() override;
 
@@ -36,7 +36,7 @@ public:
 using PostProcessProfileAsset = std::shared_ptr<const PostProcessProfile>;
 
 class PostProcessVolume : public Component {
-public:
+  public:
     TC_COMPONENT(PostProcessVolume)
     ~PostProcessVolume() override;
 
@@ -57,7 +57,7 @@ public:
     // that has one; null when none does.
     static const PostProcessProfile* ActiveProfile(const World& world);
 
-private:
+  private:
     PostProcessProfileAsset sharedProfile_;
 };
 

@@ -52,7 +52,7 @@ struct NoiseOffset {
 NoiseOffset SampleNoise(const CameraNoise& noise, float clock);
 
 class VirtualCamera : public Component {
-public:
+  public:
     TC_COMPONENT(VirtualCamera)
     ~VirtualCamera() override;
 
@@ -89,7 +89,7 @@ public:
     std::uint64_t activationStamp() const { return activationStamp_; }
     float noiseClock() const { return noiseClock_; }
 
-private:
+  private:
     CameraState state_;
     std::uint64_t activationStamp_ = 0;
     float noiseClock_ = 0.0f;
@@ -97,7 +97,7 @@ private:
 
 // Drives the Camera on its own object from the live virtual camera.
 class CameraBrain : public Component {
-public:
+  public:
     TC_COMPONENT(CameraBrain)
     ~CameraBrain() override;
 
@@ -117,7 +117,7 @@ public:
     bool isBlending() const { return blender_.isBlending(); }
     const CameraBlender& blender() const { return blender_; }
 
-private:
+  private:
     CameraBlender blender_;
     Ref<VirtualCamera> live_;
 };

@@ -25,8 +25,8 @@ AnimationClip Clip(std::string name, float duration, bool loop, std::string next
 AnimatorController Diver() {
     AnimatorController c;
     c.entryState = "Idle";
-    c.clips = {Clip("Idle", 2.0f, true), Clip("Dive", 1.0f, false, "Swim",
-                                              AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 90.0f)),
+    c.clips = {Clip("Idle", 2.0f, true),
+               Clip("Dive", 1.0f, false, "Swim", AnimationCurve::Linear(0.0f, 0.0f, 1.0f, 90.0f)),
                Clip("Swim", 1.0f, true), Clip("Climb", 0.5f, false, "Idle"),
                Clip("Wave", 0.5f, false)};
     c.transitions = {{"Jump", "Idle", "Dive"}, {"up", "*", "Climb"}, {"wave", "", "Wave"}};
@@ -38,7 +38,8 @@ struct DiverRun {
     AnimatorPlayer player;
     // Steps by dt after firing `trigger` (if any), like one Update.
     void Step(float dt, const char* trigger = nullptr) {
-        if (trigger) player.SetTrigger(trigger);
+        if (trigger)
+            player.SetTrigger(trigger);
         player.Step(controller, dt);
     }
     std::map<std::string, float> Sampled() const {
@@ -85,7 +86,8 @@ TEST(AnimatorPlayer, TriggersDriveTheClipsToTheRightStates) {
     for (const auto& t : table) {
         SCOPED_TRACE(t.name);
         DiverRun run;
-        for (const auto& [dt, trigger] : t.steps) run.Step(dt, trigger);
+        for (const auto& [dt, trigger] : t.steps)
+            run.Step(dt, trigger);
         EXPECT_EQ(run.player.currentState(), t.state);
         EXPECT_EQ(run.player.IsPlaying(), t.playing);
         EXPECT_NEAR(run.player.time(), t.time, 1e-5f);
@@ -146,11 +148,12 @@ TEST(AnimatorController, ValidateNamesEveryBrokenReference) {
     c.transitions.push_back({"", "Nowhere", "Dive"});
     c.transitions.push_back({"x", "", "Ghost"});
     const std::vector<std::string> problems = c.Validate();
-    const char* expected[] = {"name used twice", "duration", "\"Fly\"", "\"Sleep\"", "no trigger",
-                              "\"Nowhere\"", "\"Ghost\""};
+    const char* expected[] = {"name used twice", "duration",    "\"Fly\"",  "\"Sleep\"",
+                              "no trigger",      "\"Nowhere\"", "\"Ghost\""};
     for (const char* e : expected) {
         bool found = false;
-        for (const std::string& p : problems) found = found || p.find(e) != std::string::npos;
+        for (const std::string& p : problems)
+            found = found || p.find(e) != std::string::npos;
         EXPECT_TRUE(found) << e;
     }
 }

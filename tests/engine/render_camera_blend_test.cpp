@@ -9,7 +9,9 @@
 namespace tc {
 namespace {
 
-CameraState At(float x, float fov = 60.0f) { return {{x, 0, 0}, {1, 0, 0, 0}, fov}; }
+CameraState At(float x, float fov = 60.0f) {
+    return {{x, 0, 0}, {1, 0, 0, 0}, fov};
+}
 
 CameraShot Shot(std::uint64_t id, const char* name, int priority, CameraState state = {}) {
     return {id, name, priority, state};
@@ -160,7 +162,8 @@ TEST(EaseInOut, MeetsItsEndsAndIsClamped) {
         float t;
         float value;
     } table[] = {{-1.0f, 0.0f}, {0.0f, 0.0f}, {0.5f, 0.5f}, {1.0f, 1.0f}, {3.0f, 1.0f}};
-    for (const auto& t : table) EXPECT_FLOAT_EQ(EaseInOut(t.t), t.value) << t.t;
+    for (const auto& t : table)
+        EXPECT_FLOAT_EQ(EaseInOut(t.t), t.value) << t.t;
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ TEST(AnimationCurve, EvaluatesHermiteSegmentsAndClampsOutside) {
     // h10 * 2 + h11 * 2 at the middle = 0.25 - 0.25 = 0; at a quarter 2 * (0.140625 - 0.046875).
     const AnimationCurve bump({{0.0f, 0.0f, 0.0f, 1.0f}, {2.0f, 0.0f, 1.0f, 0.0f}});
     // Three keys, the middle one a peak; keys given out of order are sorted.
-    const AnimationCurve peak({{2.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f},
-                               {1.0f, 1.0f, 0.0f, 0.0f}});
+    const AnimationCurve peak(
+        {{2.0f, 0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f, 0.0f}, {1.0f, 1.0f, 0.0f, 0.0f}});
     const float inf = std::numeric_limits<float>::infinity();
     const AnimationCurve step({{0.0f, 1.0f, 0.0f, inf}, {1.0f, 3.0f, 0.0f, 0.0f}});
 
@@ -55,7 +55,8 @@ TEST(AnimationCurve, EvaluatesHermiteSegmentsAndClampsOutside) {
         {"infinite tangent steps", step, 0.99f, 1.0f},
         {"step reaches the next key", step, 1.0f, 3.0f},
     };
-    for (const auto& t : table) EXPECT_NEAR(t.curve.Evaluate(t.t), t.value, 1e-5f) << t.name;
+    for (const auto& t : table)
+        EXPECT_NEAR(t.curve.Evaluate(t.t), t.value, 1e-5f) << t.name;
     EXPECT_EQ(line.Evaluate(std::nanf("")), 1.0f);
 }
 
@@ -85,7 +86,7 @@ struct Shaped {
 };
 
 class NoReferences final : public ReferenceSource {
-public:
+  public:
     GameObject* FindObject(std::string_view, std::string& problem) override {
         problem = "no objects here";
         return nullptr;

@@ -24,8 +24,8 @@ TEST(CatmullRomPath, PositionIsShareOfArcLengthOnUnevenWaypoints) {
     const struct {
         float position;
         float z;
-    } table[] = {{0.0f, 0.0f}, {0.05f, 0.5f}, {0.25f, 2.5f}, {0.5f, 5.0f}, {0.75f, 7.5f},
-                 {0.95f, 9.5f}, {1.0f, 10.0f}};
+    } table[] = {{0.0f, 0.0f},  {0.05f, 0.5f}, {0.25f, 2.5f}, {0.5f, 5.0f},
+                 {0.75f, 7.5f}, {0.95f, 9.5f}, {1.0f, 10.0f}};
     for (const auto& t : table) {
         SCOPED_TRACE(t.position);
         ExpectNear(path.EvaluatePosition(t.position), {0, 0, t.z}, 5e-3f);
@@ -56,8 +56,8 @@ TEST(CatmullRomPath, EndsAreTheWaypointsAndPositionsOutsideClamp) {
     const struct {
         float position;
         glm::vec3 expected;
-    } table[] = {{0.0f, points.front()},    {1.0f, points.back()},  {-0.25f, points.front()},
-                 {1.0001f, points.back()},  {1.02f, points.back()}, {-1e-7f, points.front()}};
+    } table[] = {{0.0f, points.front()},   {1.0f, points.back()},  {-0.25f, points.front()},
+                 {1.0001f, points.back()}, {1.02f, points.back()}, {-1e-7f, points.front()}};
     for (const auto& t : table) {
         SCOPED_TRACE(t.position);
         const glm::vec3 p = path.EvaluatePosition(t.position);
@@ -80,7 +80,8 @@ TEST(CatmullRomPath, PassesThroughEveryWaypoint) {
 
 TEST(CatmullRomPath, TangentPointsAlongTheTrack) {
     const CatmullRomPath path({{0, 0, 0}, {0, 0, 1}, {0, 0, 4}, {0, 0, 10}});
-    for (float u : {0.0f, 0.3f, 0.5f, 1.0f}) ExpectNear(path.EvaluateTangent(u), {0, 0, 1}, 1e-3f);
+    for (float u : {0.0f, 0.3f, 0.5f, 1.0f})
+        ExpectNear(path.EvaluateTangent(u), {0, 0, 1}, 1e-3f);
 }
 
 TEST(CatmullRomPath, LoopedPathWraps) {

@@ -24,7 +24,8 @@ TEST(Perlin, StaysInUnitRangeAndIsHalfOnTheLattice) {
     EXPECT_LE(hi, 1.0f);
     EXPECT_LT(lo, 0.35f);  // it really varies, around its middle
     EXPECT_GT(hi, 0.65f);
-    for (float x : {-3.0f, 0.0f, 1.0f, 17.0f}) EXPECT_FLOAT_EQ(Perlin(x, 2.0f), 0.5f);
+    for (float x : {-3.0f, 0.0f, 1.0f, 17.0f})
+        EXPECT_FLOAT_EQ(Perlin(x, 2.0f), 0.5f);
     // Smooth: close inputs give close values.
     EXPECT_NEAR(Perlin(4.3f, 1.7f), Perlin(4.301f, 1.7f), 0.01f);
 }

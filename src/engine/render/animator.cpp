@@ -21,7 +21,8 @@ struct TargetPose {
     bool Any(int group) const { return set[group * 3] || set[group * 3 + 1] || set[group * 3 + 2]; }
     glm::vec3 Merge(int group, glm::vec3 current) const {
         for (int axis = 0; axis < 3; ++axis)
-            if (set[group * 3 + axis]) current[axis] = value[group * 3 + axis];
+            if (set[group * 3 + axis])
+                current[axis] = value[group * 3 + axis];
         return current;
     }
 };
@@ -33,7 +34,9 @@ void Animator::Awake() {
         world().log().Error("Animator: " + problem, &gameObject());
 }
 
-void Animator::Update() { Step(world().deltaTime()); }
+void Animator::Update() {
+    Step(world().deltaTime());
+}
 
 Transform* Animator::FindTarget(const std::string& path) {
     Transform* at = &transform();
@@ -50,8 +53,8 @@ Transform* Animator::FindTarget(const std::string& path) {
         at = child;
         begin = end + 1;
     }
-    if (!at && std::find(reportedPaths_.begin(), reportedPaths_.end(), path) ==
-                   reportedPaths_.end()) {
+    if (!at &&
+        std::find(reportedPaths_.begin(), reportedPaths_.end(), path) == reportedPaths_.end()) {
         reportedPaths_.push_back(path);
         world().log().Error("Animator: no child \"" + path + "\" to animate", &gameObject());
     }
@@ -64,7 +67,8 @@ void Animator::Step(float dt) {
     std::vector<TargetPose> poses;
     player_.Sample(controller, [&](const AnimationChannel& channel, float v) {
         Transform* target = FindTarget(channel.path);
-        if (!target) return;
+        if (!target)
+            return;
         auto it = std::find_if(poses.begin(), poses.end(),
                                [&](const TargetPose& p) { return p.target == target; });
         if (it == poses.end()) {
@@ -78,9 +82,12 @@ void Animator::Step(float dt) {
 
     for (const TargetPose& p : poses) {
         Transform& t = *p.target;
-        if (p.Any(0)) t.localPosition = p.Merge(0, t.localPosition);
-        if (p.Any(1)) t.SetLocalEulerAngles(p.Merge(1, t.localEulerAngles()));
-        if (p.Any(2)) t.localScale = p.Merge(2, t.localScale);
+        if (p.Any(0))
+            t.localPosition = p.Merge(0, t.localPosition);
+        if (p.Any(1))
+            t.SetLocalEulerAngles(p.Merge(1, t.localEulerAngles()));
+        if (p.Any(2))
+            t.localScale = p.Merge(2, t.localScale);
     }
 }
 

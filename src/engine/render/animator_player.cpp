@@ -6,13 +6,16 @@
 namespace tc {
 namespace {
 
-bool MatchesAny(const std::string& from) { return from.empty() || from == "*"; }
+bool MatchesAny(const std::string& from) {
+    return from.empty() || from == "*";
+}
 
 }  // namespace
 
 const AnimationClip* AnimatorController::FindClip(std::string_view name) const {
     for (const AnimationClip& c : clips)
-        if (c.name == name) return &c;
+        if (c.name == name)
+            return &c;
     return nullptr;
 }
 
@@ -21,9 +24,11 @@ std::vector<std::string> AnimatorController::Validate() const {
     for (std::size_t i = 0; i < clips.size(); ++i) {
         const AnimationClip& c = clips[i];
         const std::string where = "clip " + std::to_string(i) + " \"" + c.name + "\"";
-        if (c.name.empty()) problems.push_back(where + ": has no name");
+        if (c.name.empty())
+            problems.push_back(where + ": has no name");
         for (std::size_t j = 0; j < i; ++j)
-            if (clips[j].name == c.name) problems.push_back(where + ": name used twice");
+            if (clips[j].name == c.name)
+                problems.push_back(where + ": name used twice");
         if (!(c.duration >= 0.0f) || !std::isfinite(c.duration))
             problems.push_back(where + ": duration must be a finite number >= 0");
         if (!c.next.empty() && !FindClip(c.next))
@@ -34,8 +39,10 @@ std::vector<std::string> AnimatorController::Validate() const {
     for (std::size_t i = 0; i < transitions.size(); ++i) {
         const AnimatorTransition& t = transitions[i];
         const std::string where = "transition " + std::to_string(i);
-        if (t.trigger.empty()) problems.push_back(where + ": has no trigger");
-        if (!FindClip(t.to)) problems.push_back(where + ": clip \"" + t.to + "\" does not exist");
+        if (t.trigger.empty())
+            problems.push_back(where + ": has no trigger");
+        if (!FindClip(t.to))
+            problems.push_back(where + ": clip \"" + t.to + "\" does not exist");
         if (!MatchesAny(t.from) && !FindClip(t.from))
             problems.push_back(where + ": state \"" + t.from + "\" does not exist");
     }
@@ -43,7 +50,8 @@ std::vector<std::string> AnimatorController::Validate() const {
 }
 
 void AnimatorPlayer::SetTrigger(std::string_view name) {
-    if (!IsTriggerSet(name)) triggers_.emplace_back(name);
+    if (!IsTriggerSet(name))
+        triggers_.emplace_back(name);
 }
 
 void AnimatorPlayer::ResetTrigger(std::string_view name) {
@@ -64,7 +72,8 @@ void AnimatorPlayer::EnterEntryState(const AnimatorController& controller) {
     const AnimationClip* entry = controller.entryState.empty()
                                      ? (controller.clips.empty() ? nullptr : &controller.clips[0])
                                      : controller.FindClip(controller.entryState);
-    if (entry) Enter(*entry, 0.0f);
+    if (entry)
+        Enter(*entry, 0.0f);
 }
 
 void AnimatorPlayer::Step(const AnimatorController& controller, float dt) {
@@ -74,24 +83,29 @@ void AnimatorPlayer::Step(const AnimatorController& controller, float dt) {
     }
 
     for (const AnimatorTransition& t : controller.transitions) {
-        if (!IsTriggerSet(t.trigger)) continue;
-        if (!MatchesAny(t.from) && t.from != state_) continue;
+        if (!IsTriggerSet(t.trigger))
+            continue;
+        if (!MatchesAny(t.from) && t.from != state_)
+            continue;
         const AnimationClip* to = controller.FindClip(t.to);
-        if (!to) continue;
+        if (!to)
+            continue;
         ResetTrigger(t.trigger);
         Enter(*to, 0.0f);
         break;
     }
 
     const AnimationClip* clip = controller.FindClip(state_);
-    if (!clip || !playing_) return;
+    if (!clip || !playing_)
+        return;
     time_ += std::max(dt, 0.0f);
 
     // A chain of `next` clips can be passed in one long step; the bound stops a cycle of
     // zero-length clips from spinning.
     for (std::size_t hops = 0; hops <= controller.clips.size(); ++hops) {
         const float duration = std::max(clip->duration, 0.0f);
-        if (time_ < duration) return;
+        if (time_ < duration)
+            return;
         if (clip->loop) {
             time_ = duration > 0.0f ? std::fmod(time_, duration) : 0.0f;
             return;
@@ -109,17 +123,22 @@ void AnimatorPlayer::Step(const AnimatorController& controller, float dt) {
     time_ = 0.0f;
 }
 
-void AnimatorPlayer::Sample(const AnimatorController& controller,
-                            const std::function<void(const AnimationChannel&, float)>& write) const {
+void AnimatorPlayer::Sample(
+    const AnimatorController& controller,
+    const std::function<void(const AnimationChannel&, float)>& write) const {
     const AnimationClip* clip = controller.FindClip(state_);
-    if (!clip) return;
-    for (const AnimationChannel& ch : clip->channels) write(ch, ch.curve.Evaluate(time_));
+    if (!clip)
+        return;
+    for (const AnimationChannel& ch : clip->channels)
+        write(ch, ch.curve.Evaluate(time_));
 }
 
 float AnimatorPlayer::normalizedTime(const AnimatorController& controller) const {
     const AnimationClip* clip = controller.FindClip(state_);
-    if (!clip) return 0.0f;
-    if (clip->duration <= 0.0f) return 1.0f;
+    if (!clip)
+        return 0.0f;
+    if (clip->duration <= 0.0f)
+        return 1.0f;
     return time_ / clip->duration;
 }
 

@@ -9,9 +9,11 @@ TC_REGISTER_COMPONENT(Camera);
 Camera::~Camera() = default;
 
 glm::vec2 Camera::screenSize() const {
-    if (viewportSize.x > 0.0f && viewportSize.y > 0.0f) return viewportSize;
+    if (viewportSize.x > 0.0f && viewportSize.y > 0.0f)
+        return viewportSize;
     const glm::vec2 window = world().input().screenSize();
-    if (window.x > 0.0f && window.y > 0.0f) return window;
+    if (window.x > 0.0f && window.y > 0.0f)
+        return window;
     return kFallbackScreenSize;
 }
 

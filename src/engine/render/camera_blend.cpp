@@ -19,12 +19,16 @@ float BlendDurationFor(std::string_view from, std::string_view to, float default
                        std::span<const CameraBlendOverride> overrides) {
     auto find = [&](std::string_view f, std::string_view t) -> const CameraBlendOverride* {
         for (const CameraBlendOverride& o : overrides)
-            if (o.from == f && o.to == t) return &o;
+            if (o.from == f && o.to == t)
+                return &o;
         return nullptr;
     };
-    if (auto* o = find(from, to)) return o->duration;
-    if (auto* o = find("*", to)) return o->duration;
-    if (auto* o = find(from, "*")) return o->duration;
+    if (auto* o = find(from, to))
+        return o->duration;
+    if (auto* o = find("*", to))
+        return o->duration;
+    if (auto* o = find(from, "*"))
+        return o->duration;
     return defaultDuration;
 }
 
@@ -59,11 +63,12 @@ std::optional<CameraState> CameraBlender::Update(float dt, std::span<const Camer
         duration_ = blending_ ? duration : 0.0f;
     } else if (blending_) {
         elapsed_ += dt;
-        if (elapsed_ >= duration_) blending_ = false;
+        if (elapsed_ >= duration_)
+            blending_ = false;
     }
 
-    shown_ = blending_ ? Interpolate(from_, live->state, EaseInOut(elapsed_ / duration_))
-                       : live->state;
+    shown_ =
+        blending_ ? Interpolate(from_, live->state, EaseInOut(elapsed_ / duration_)) : live->state;
     return shown_;
 }
 

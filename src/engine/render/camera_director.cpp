@@ -1,5 +1,6 @@
 #include "engine/render/camera_director.h"
 
+#include "engine/engine_world.h"
 #include "platform/virtual_camera.h"
 
 namespace tc {
@@ -7,8 +8,10 @@ namespace tc {
 Camera* CameraDirector::main() const {
     Camera* first = nullptr;
     for (Camera* c : world_.FindObjectsOfType<Camera>()) {
-        if (c->isMain()) return c;
-        if (!first) first = c;
+        if (c->isMain())
+            return c;
+        if (!first)
+            first = c;
     }
     return first;
 }
@@ -27,8 +30,17 @@ VirtualCamera* CameraDirector::liveCamera() const {
 }
 
 void CameraDirector::OnLateUpdate(float dt) {
-    for (VirtualCamera* v : world_.FindObjectsOfType<VirtualCamera>()) v->UpdateState(dt);
-    for (CameraBrain* b : world_.FindObjectsOfType<CameraBrain>()) b->Step(dt);
+    for (VirtualCamera* v : world_.FindObjectsOfType<VirtualCamera>())
+        v->UpdateState(dt);
+    for (CameraBrain* b : world_.FindObjectsOfType<CameraBrain>())
+        b->Step(dt);
+}
+
+std::shared_ptr<CameraDirector> InstallCameras(EngineWorld& world) {
+    auto director = std::make_shared<CameraDirector>(world);
+    world.SetCameras(director);
+    world.AddSystem(director);
+    return director;
 }
 
 }  // namespace tc

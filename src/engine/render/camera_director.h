@@ -6,6 +6,7 @@
 // picture always follows where things ended up in the frame.
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/engine_system.h"
 #include "platform/camera.h"
@@ -13,7 +14,7 @@
 namespace tc {
 
 class CameraDirector final : public CameraSystem, public EngineSystem {
-public:
+  public:
     explicit CameraDirector(World& world) : world_(world) {}
 
     Camera* main() const override;
@@ -23,9 +24,14 @@ public:
 
     void OnLateUpdate(float dt) override;
 
-private:
+  private:
     World& world_;
     std::uint64_t lastStamp_ = 0;
 };
+
+class EngineWorld;
+
+// Makes a director the world's camera service and hooks it into the frame.
+std::shared_ptr<CameraDirector> InstallCameras(EngineWorld& world);
 
 }  // namespace tc

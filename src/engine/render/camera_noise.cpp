@@ -5,7 +5,8 @@
 namespace tc {
 
 NoiseOffset SampleNoise(const CameraNoise& noise, float clock) {
-    if (noise.amplitudeGain == 0.0f) return {};
+    if (noise.amplitudeGain == 0.0f)
+        return {};
     const float t = clock * noise.frequency;
     // Six rows of the noise plane, one per axis. The rows sit between lattice lines: on a whole
     // row the noise is 0 at every whole t, which would make the shake stall there.

@@ -34,8 +34,7 @@ glm::mat4 CameraView::ViewMatrix() const {
 }
 
 glm::mat4 CameraView::ProjectionMatrix() const {
-    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane,
-                                 farClipPlane);
+    return glm::perspectiveRH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
 }
 
 glm::vec3 CameraView::ScreenToWorldPoint(const glm::vec3& screenAndDepth) const {
@@ -43,8 +42,7 @@ glm::vec3 CameraView::ScreenToWorldPoint(const glm::vec3& screenAndDepth) const 
     const glm::vec2 ndc = ToNdc(glm::vec2(screenAndDepth), SafeSize(screenSize));
     const float depth = screenAndDepth.z;
     const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f);
-    const glm::vec3 local(ndc.x * depth * halfHeight * aspect(), ndc.y * depth * halfHeight,
-                          depth);
+    const glm::vec3 local(ndc.x * depth * halfHeight * aspect(), ndc.y * depth * halfHeight, depth);
     return position + rotation * local;
 }
 
@@ -53,7 +51,8 @@ glm::vec3 CameraView::WorldToScreenPoint(const glm::vec3& world) const {
     // clip.w is the distance along the forward axis; keep it away from 0 for points in the
     // camera's own plane so the division stays finite.
     float w = clip.w;
-    if (std::abs(w) < 1e-6f) w = w < 0.0f ? -1e-6f : 1e-6f;
+    if (std::abs(w) < 1e-6f)
+        w = w < 0.0f ? -1e-6f : 1e-6f;
     const glm::vec2 size = SafeSize(screenSize);
     const glm::vec2 ndc(clip.x / w, clip.y / w);
     return {(ndc.x + 1.0f) * 0.5f * size.x, (ndc.y + 1.0f) * 0.5f * size.y, clip.w};

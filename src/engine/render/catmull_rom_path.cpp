@@ -14,13 +14,15 @@ float KnotStep(const glm::vec3& a, const glm::vec3& b) {
 
 }  // namespace
 
-CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> waypoints, bool looped,
-                               int samplesPerSegment)
+CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> waypoints, bool looped, int samplesPerSegment)
     : looped_(looped), samples_(std::max(samplesPerSegment, 1)) {
     for (const glm::vec3& p : waypoints)
-        if (points_.empty() || p != points_.back()) points_.push_back(p);
-    if (looped_ && points_.size() > 1 && points_.front() == points_.back()) points_.pop_back();
-    if (points_.size() < 2) looped_ = false;
+        if (points_.empty() || p != points_.back())
+            points_.push_back(p);
+    if (looped_ && points_.size() > 1 && points_.front() == points_.back())
+        points_.pop_back();
+    if (points_.size() < 2)
+        looped_ = false;
 
     if (!looped_ && points_.size() >= 2) {
         // Mirror the neighbours at the ends so the track leaves and arrives straight.
@@ -43,15 +45,19 @@ CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> waypoints, bool looped,
 
 int CatmullRomPath::segmentCount() const {
     const int n = static_cast<int>(points_.size());
-    if (n < 2) return 0;
+    if (n < 2)
+        return 0;
     return looped_ ? n : n - 1;
 }
 
 const glm::vec3& CatmullRomPath::ControlPoint(int index) const {
     const int n = static_cast<int>(points_.size());
-    if (looped_) return points_[static_cast<std::size_t>(((index % n) + n) % n)];
-    if (index < 0) return phantoms_[0];
-    if (index >= n) return phantoms_[1];
+    if (looped_)
+        return points_[static_cast<std::size_t>(((index % n) + n) % n)];
+    if (index < 0)
+        return phantoms_[0];
+    if (index >= n)
+        return phantoms_[1];
     return points_[static_cast<std::size_t>(index)];
 }
 
@@ -89,14 +95,18 @@ float CatmullRomPath::ToSplineParameter(float pathPosition) const {
 }
 
 glm::vec3 CatmullRomPath::EvaluatePosition(float pathPosition) const {
-    if (points_.empty()) return glm::vec3(0.0f);
-    if (points_.size() == 1 || !std::isfinite(pathPosition)) return points_.front();
+    if (points_.empty())
+        return glm::vec3(0.0f);
+    if (points_.size() == 1 || !std::isfinite(pathPosition))
+        return points_.front();
     if (looped_) {
         pathPosition -= std::floor(pathPosition);
     } else {
         // The ends are the waypoints themselves, not a sampled approximation.
-        if (pathPosition <= 0.0f) return points_.front();
-        if (pathPosition >= 1.0f) return points_.back();
+        if (pathPosition <= 0.0f)
+            return points_.front();
+        if (pathPosition >= 1.0f)
+            return points_.back();
     }
     const float u = ToSplineParameter(pathPosition);
     const int segments = segmentCount();
@@ -105,9 +115,12 @@ glm::vec3 CatmullRomPath::EvaluatePosition(float pathPosition) const {
 }
 
 glm::vec3 CatmullRomPath::EvaluateTangent(float pathPosition) const {
-    if (points_.size() < 2) return {0.0f, 0.0f, 1.0f};
-    if (!std::isfinite(pathPosition)) pathPosition = 0.0f;
-    if (!looped_) pathPosition = std::clamp(pathPosition, 0.0f, 1.0f);
+    if (points_.size() < 2)
+        return {0.0f, 0.0f, 1.0f};
+    if (!std::isfinite(pathPosition))
+        pathPosition = 0.0f;
+    if (!looped_)
+        pathPosition = std::clamp(pathPosition, 0.0f, 1.0f);
     // A short central difference in arc length, one-sided at the ends of an open path.
     const float h = 0.5f / static_cast<float>(segmentCount() * samples_);
     float a = pathPosition - h;

@@ -27,9 +27,12 @@ void AnimationCurve::AddKey(const Keyframe& key) {
 }
 
 float AnimationCurve::Evaluate(float time) const {
-    if (keys_.empty()) return 0.0f;
-    if (!(time > keys_.front().time)) return keys_.front().value;  // also catches NaN
-    if (time >= keys_.back().time) return keys_.back().value;
+    if (keys_.empty())
+        return 0.0f;
+    if (!(time > keys_.front().time))
+        return keys_.front().value;  // also catches NaN
+    if (time >= keys_.back().time)
+        return keys_.back().value;
 
     // First key strictly after `time`; the segment is [next - 1, next].
     auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
@@ -37,7 +40,8 @@ float AnimationCurve::Evaluate(float time) const {
     const Keyframe& a = *(next - 1);
     const Keyframe& b = *next;
     const float span = b.time - a.time;  // > 0: equal times never bracket `time`
-    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent)) return a.value;
+    if (!std::isfinite(a.outTangent) || !std::isfinite(b.inTangent))
+        return a.value;
 
     const float s = (time - a.time) / span;
     const float s2 = s * s;

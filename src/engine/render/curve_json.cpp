@@ -42,7 +42,8 @@ std::string ReadKey(const Json& j, Keyframe& k, std::string& where) {
         for (auto it = j.begin(); it != j.end(); ++it) {
             int slot = -1;
             for (int i = 0; i < 4; ++i)
-                if (it.key() == kNames[i]) slot = i;
+                if (it.key() == kNames[i])
+                    slot = i;
             if (slot < 0) {
                 where = PointerTo(where, it.key());
                 return "unknown curve key field \"" + it.key() +
@@ -71,7 +72,8 @@ std::string AnimationCurve::ReadJson(AnimationCurve& out, const Json& j, std::st
                 where = PointerTo("", it.key());
                 return "unknown curve field \"" + it.key() + "\" (expected keys)";
             }
-        if (!j.contains("keys")) return "a curve object needs a \"keys\" list";
+        if (!j.contains("keys"))
+            return "a curve object needs a \"keys\" list";
         list = &j["keys"];
         where = "/keys";
     }

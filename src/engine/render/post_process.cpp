@@ -15,7 +15,8 @@ void PostProcessVolume::SetProfile(PostProcessProfileAsset profile) {
 const PostProcessProfile* PostProcessVolume::ActiveProfile(const World& world) {
     const PostProcessVolume* best = nullptr;
     for (const PostProcessVolume* v : world.FindObjectsOfType<PostProcessVolume>())
-        if (v->profile() && (!best || v->priority > best->priority)) best = v;
+        if (v->profile() && (!best || v->priority > best->priority))
+            best = v;
     return best ? best->profile() : nullptr;
 }
 

@@ -10,7 +10,9 @@ TC_REGISTER_COMPONENT(CameraBrain);
 VirtualCamera::~VirtualCamera() = default;
 CameraBrain::~CameraBrain() = default;
 
-void VirtualCamera::OnEnable() { activationStamp_ = world().cameras().NextActivationStamp(); }
+void VirtualCamera::OnEnable() {
+    activationStamp_ = world().cameras().NextActivationStamp();
+}
 
 void VirtualCamera::UpdateState(float dt) {
     Transform& t = transform();
@@ -37,8 +39,10 @@ void VirtualCamera::UpdateState(float dt) {
             turned = true;
         }
     }
-    if (placed) t.SetPosition(position);
-    if (turned) t.SetRotation(rotation);
+    if (placed)
+        t.SetPosition(position);
+    if (turned)
+        t.SetRotation(rotation);
 
     noiseClock_ += dt * noise.frequencyGain;
     const NoiseOffset shake = SampleNoise(noise, noiseClock_);
@@ -58,12 +62,15 @@ void CameraBrain::Step(float dt) {
     live_ = nullptr;
     if (blender_.hasLive())
         for (VirtualCamera* c : cameras)
-            if (c->activationStamp() == blender_.liveId()) live_ = c;
-    if (!shown) return;
+            if (c->activationStamp() == blender_.liveId())
+                live_ = c;
+    if (!shown)
+        return;
 
     transform().SetPosition(shown->position);
     transform().SetRotation(shown->rotation);
-    if (Camera* camera = gameObject().GetComponent<Camera>()) camera->fieldOfView = shown->fieldOfView;
+    if (Camera* camera = gameObject().GetComponent<Camera>())
+        camera->fieldOfView = shown->fieldOfView;
 }
 
 }  // namespace tc
