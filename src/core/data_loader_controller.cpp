@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/value_text.h"
+#include "engine/launch_hooks.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ref.h"
@@ -15,6 +16,10 @@ using tc::OrderedTable;
 using tc::ValueText;
 
 namespace {
+
+// The platform loads the record once at launch, before the first scene.
+tc::LaunchHookRegistration g_loadAtLaunch("Data_LoaderController::Init",
+                                          &Data_LoaderController::Init);
 
 // Static registrations; set by the program or a test fixture.
 tc::PrefsStore* g_prefs = nullptr;

@@ -6,9 +6,10 @@
 // {"s":..,"i":..,"f":..,"d":..} whose members are table texts: entries "key&value" joined by "|",
 // in table order (see value_text.h for the value texts).
 //
-// Wiring: the program (and every test that touches the store) registers the preferences store
-// with SetPreferences before the launch hook Init runs; SetLog registers where errors go
-// (stderr when none is set). Both are non-owning; the registered objects must outlive their use.
+// Wiring: Init is registered as a launch hook (tc::RunLaunchHooks runs it). The program (and
+// every test that touches the store) registers the preferences store with SetPreferences before
+// the launch hooks run; SetLog registers where errors go (stderr when none is set). Both are
+// non-owning; the registered objects must outlive their use.
 //
 // Damaged records: the loader never throws and never stops at the first fault. It loads every
 // entry it can read and skips the rest, and before anything can rewrite the record it keeps the

@@ -171,3 +171,16 @@ TEST_F(SaveStoreTest, SeparatorsInKeysOrTextValuesAreRefused) {
 }
 
 }  // namespace
+
+#include <algorithm>
+
+#include "engine/launch_hooks.h"
+
+namespace {
+
+TEST(SaveStoreLaunch, InitIsALaunchHook) {
+    const auto names = tc::GlobalLaunchHooks().names();
+    EXPECT_NE(std::find(names.begin(), names.end(), "Data_LoaderController::Init"), names.end());
+}
+
+}  // namespace

@@ -106,8 +106,11 @@ bool JsonlOutbox::Append(const std::vector<std::string>& lines) {
         s = fs_.SyncFolder(folder_);
     }
     if (!s) {
-        // Whatever part of it reached the file may end mid-line; close it off next time.
-        needsLineBreak_ = true;
+        // Part of it may have reached the file and end mid-line; if so, close it off next time.
+        const FsRead now = fs_.ReadFile(path_);
+        needsLineBreak_ = now.kind == FsRead::Kind::Failed ||
+                          (now.kind == FsRead::Kind::Ok && !now.bytes.empty() &&
+                           now.bytes.back() != '\n');
         log_.Error("could not write the analytics outbox: " + s.error +
                    "; the lines are kept for the next send");
         return false;
