@@ -169,6 +169,37 @@ TEST(EventSystem, TapClicksInTheFrameOfTheRelease) {
     EXPECT_EQ(s.clicks, std::vector<std::string>{"Play"});
 }
 
+TEST(EventSystem, UpdateSeesTheSelectionOfThisFramesPress) {
+    // The game decides "was this press meant for a control?" in Update of the press frame.
+    Journal journal;  // outlives the world, which writes the probe's last calls into it
+    Screen s({1080, 1920});
+    Probe& reader = AddProbe(s.w.world, journal, "Reader");
+    reader.quiet = true;
+    std::vector<std::string> seen;
+    reader.onUpdate = [&](Probe&) {
+        if (s.w.input.GetMouseButtonDown())
+            seen.push_back(s.SelectedName());
+    };
+    s.w.Frame();  // Start
+    s.Press(kPlay);
+    s.Release(kPlay);
+    s.Press(kEmpty);
+    s.Release(kEmpty);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Play", ""}));
+}
+
+TEST(EventSystem, DestroyedSelectionCountsAsNone) {
+    Screen s({1080, 1920});
+    s.Press(kShop);
+    ASSERT_TRUE(s.w.ui.HasSelection());
+    s.w.world.Destroy(*s.Find("Shop"));
+    s.w.Frame();
+    EXPECT_FALSE(s.w.ui.HasSelection());
+    EXPECT_EQ(s.w.ui.selected(), nullptr);
+    s.Release(kShop);
+    EXPECT_TRUE(s.clicks.empty());
+}
+
 TEST(EventSystem, ButtonHiddenBeforeTheReleaseIsNotClicked) {
     Screen s({1080, 1920});
     s.Press(kPlay);
