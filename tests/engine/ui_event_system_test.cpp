@@ -251,6 +251,15 @@ TEST(EventSystem, PointerOverUiFollowsRaycastTargets) {
     }
 }
 
+TEST(EventSystem, ShownGraphicsComeInDrawingOrder) {
+    Screen s({1080, 1920});
+    std::vector<std::string> order;
+    s.w.ui.ForEachShownGraphic([&](Graphic& g) { order.push_back(g.gameObject().name); });
+    // Hidden (inactive) and NoImage (disabled image) are not drawn; the top canvas comes last.
+    EXPECT_EQ(order, (std::vector<std::string>{"Panel", "Play", "Label", "Locked", "Overlay",
+                                               "Shop", "Icon", "Cover"}));
+}
+
 TEST(EventSystem, DisabledCanvasTakesNoPress) {
     Screen s({1080, 1920});
     s.canvas->SetEnabled(false);
