@@ -4,15 +4,11 @@
 #include <cmath>
 
 #include "engine/eases.h"
+#include "engine/engine_world.h"
 #include "platform/scene.h"
 
 namespace tc {
 namespace {
-
-bool Alive(const std::weak_ptr<LifeToken>& life) {
-    auto token = life.lock();
-    return token && token->alive;
-}
 
 // Durations and delays that are negative or NaN count as zero.
 float NonNegative(float seconds) {
@@ -80,10 +76,8 @@ Tween TweenEngine::Create(Kind kind, const Object& lifeTarget, Transform* transf
     s.delayLeft = 0.0f;
     s.elapsed = 0.0f;
     s.transform = transform;
-    s.life = lifeTarget.Life();
-    s.lifeObject = &lifeTarget;
-    s.link.reset();
-    s.linkObject = nullptr;
+    s.life.Set(lifeTarget);
+    s.link.Reset();
     s.from = s.to = s.delta = glm::vec3(0.0f);
     s.fromRotation = s.toRotation = glm::quat(1, 0, 0, 0);
     s.jumpPower = 0.0f;
@@ -99,19 +93,8 @@ Tween TweenEngine::Create(Kind kind, const Object& lifeTarget, Transform* transf
 }
 
 bool TweenEngine::TargetsAlive(const Slot& s) const {
-    if (!Alive(s.life))
-        return false;
-    if (s.linkObject && !Alive(s.link))
-        return false;
-    switch (s.kind) {
-        case Kind::Float:
-        case Kind::Int:
-        case Kind::Fade:
-        case Kind::Delay:
-            return true;
-        default:
-            return static_cast<bool>(s.transform);
-    }
+    // A Transform dies with its object, whose token is the life of the transform kinds.
+    return s.life.Alive() && (!s.link.object || s.link.Alive());
 }
 
 void TweenEngine::MarkDead(std::uint32_t index) {
@@ -141,10 +124,9 @@ void TweenEngine::ReleaseDead() {
             s.setInt = nullptr;
             s.onUpdate = nullptr;
             s.onComplete = nullptr;
-            s.transform.Reset();
-            s.life.reset();
-            s.link.reset();
-            s.lifeObject = s.linkObject = nullptr;
+            s.transform = nullptr;
+            s.life.Reset();
+            s.link.Reset();
             s.state = State::Free;
             free_.push_back(index);
         }
@@ -237,7 +219,7 @@ void TweenEngine::StepOne(std::uint32_t index, float dt) {
 }
 
 void TweenEngine::Begin(Slot& s) {
-    Transform* t = s.transform.Get();
+    Transform* t = s.transform;
     const int axis = static_cast<int>(s.axis);
     switch (s.kind) {
         case Kind::Move:
@@ -300,7 +282,7 @@ void TweenEngine::Begin(Slot& s) {
 }
 
 void TweenEngine::Apply(Slot& s, float linear) {
-    Transform* t = s.transform.Get();
+    Transform* t = s.transform;
     const int axis = static_cast<int>(s.axis);
     const float p = EaseValue(s.ease, linear);
     switch (s.kind) {
@@ -434,8 +416,7 @@ void TweenEngine::SetAutoKillOf(const Tween& h, bool autoKill) {
 
 void TweenEngine::SetLinkOf(const Tween& h, const Object& other) {
     if (Slot* s = Find(h)) {
-        s->link = other.Life();
-        s->linkObject = &other;
+        s->link.Set(other);
     }
 }
 
@@ -522,8 +503,8 @@ void TweenEngine::OnObjectDestroyed(GameObject& obj) {
         const Slot& s = At(i);
         if (s.state != State::Live)
             continue;
-        if (s.lifeObject == object || s.lifeObject == transform || s.linkObject == object ||
-            s.linkObject == transform)
+        if (s.life.object == object || s.life.object == transform || s.link.object == object ||
+            s.link.object == transform)
             MarkDead(i);
     }
     ReleaseDead();
@@ -533,7 +514,7 @@ void TweenEngine::OnComponentDestroyed(Component& c) {
     const Object* component = &c;
     for (std::uint32_t i : active_) {
         const Slot& s = At(i);
-        if (s.state == State::Live && (s.lifeObject == component || s.linkObject == component))
+        if (s.state == State::Live && (s.life.object == component || s.link.object == component))
             MarkDead(i);
     }
     ReleaseDead();
@@ -663,6 +644,13 @@ Tween TweenEngine::Delay(const Object& lifeTarget, float seconds, std::function<
     Tween h = Create(Kind::Delay, lifeTarget, nullptr, seconds);
     At(h.index()).onComplete = std::move(fn);
     return h;
+}
+
+std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world) {
+    auto engine = std::make_shared<TweenEngine>();
+    world.SetTweens(engine);
+    world.AddSystem(engine);
+    return engine;
 }
 
 }  // namespace tc

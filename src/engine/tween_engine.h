@@ -27,6 +27,8 @@
 
 namespace tc {
 
+class EngineWorld;
+
 class TweenEngine final : public Tweens, public EngineSystem {
   public:
     TweenEngine();
@@ -60,12 +62,12 @@ class TweenEngine final : public Tweens, public EngineSystem {
     Tween LookAt(Transform& t, const glm::vec3& worldPoint, float duration) override;
     Tween Scale(Transform& t, const glm::vec3& to, float duration) override;
     using Tweens::Scale;
-    Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato,
-                        float randomness, bool fadeOut) override;
-    Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato,
-                     float randomness, bool fadeOut) override;
-    Tween ShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato,
-                        float randomness, bool fadeOut) override;
+    Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true) override;
+    Tween ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
+                     float randomness = 90.0f, bool fadeOut = true) override;
+    Tween ShakeRotation(Transform& t, float duration, const glm::vec3& strength, int vibrato = 10,
+                        float randomness = 90.0f, bool fadeOut = true) override;
     using Tweens::ShakePosition;
     using Tweens::ShakeRotation;
     using Tweens::ShakeScale;
@@ -116,6 +118,26 @@ class TweenEngine final : public Tweens, public EngineSystem {
     };
     enum class State : std::uint8_t { Free, Live, Dead };
 
+    // A life token held weakly. The token is read through the plain pointer only while the weak
+    // pointer says it still exists (one thread: nothing can end it in between), which spares a
+    // lock, two atomic counts, per check.
+    struct LifeLink {
+        std::weak_ptr<LifeToken> weak;
+        const LifeToken* token = nullptr;
+        const Object* object = nullptr;
+        void Set(const Object& o) {
+            weak = o.Life();
+            token = o.Life().get();
+            object = &o;
+        }
+        void Reset() {
+            weak.reset();
+            token = nullptr;
+            object = nullptr;
+        }
+        bool Alive() const { return token && !weak.expired() && token->alive; }
+    };
+
     struct Slot {
         std::uint32_t generation = 1;
         State state = State::Free;
@@ -131,12 +153,11 @@ class TweenEngine final : public Tweens, public EngineSystem {
         float delayLeft = 0.0f;
         float elapsed = 0.0f;
 
-        // What the tween lives by: its Transform (if any), the life target and an extra link.
-        Ref<Transform> transform;
-        std::weak_ptr<LifeToken> life;
-        std::weak_ptr<LifeToken> link;
-        const Object* lifeObject = nullptr;
-        const Object* linkObject = nullptr;
+        // What the tween lives by: the life target (a Transform's object for the transform
+        // kinds) and an optional extra link. `transform` is touched only while `life` is alive.
+        Transform* transform = nullptr;
+        LifeLink life;
+        LifeLink link;
 
         // Kind parameters; `from` and the rotations are read at the start.
         glm::vec3 from{0.0f};
@@ -197,5 +218,8 @@ class TweenEngine final : public Tweens, public EngineSystem {
     bool stepping_ = false;
     TweenRandom random_;
 };
+
+// Makes a tween engine, serves it as the world's tweens() and hooks it into the frame loop.
+std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world);
 
 }  // namespace tc

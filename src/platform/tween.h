@@ -7,17 +7,20 @@
 // Rules the game relies on:
 // - A tween reads its start value when it starts, that is at its first step after its delay;
 //   delay time left over in that step carries into the first step of the value.
-// - Each step writes the value, then calls on-update; at the end the exact end value is
-//   written, on-update runs once more and then on-complete runs once. A finished tween is
-//   killed unless SetAutoKill(false) keeps it for replay (PlayForward / PlayBackwards).
+// - Each step writes the value, then calls on-update. The step that reaches the end writes the
+//   exact end value, calls on-update, then on-complete, once. A finished tween is killed unless
+//   SetAutoKill(false) keeps it for replay (PlayForward / PlayBackwards); a kept tween played
+//   back to its start calls no on-complete, and completes again when played forwards to its end.
 // - A tween dies with its target (the Transform's object, or the life target): it stops without
 //   calling on-complete, and no callback of it runs after the target is destroyed.
-// - Tweens made during a step (from a callback) take their first step in the next frame; a
-//   callback may start or kill tweens, itself included.
+// - A tween made in Update or a routine takes its first step in the same frame; one made during
+//   the step (from a callback) or in LateUpdate, in the next. A callback may start or kill
+//   tweens, its own included.
 // - The default ease is OutQuad. Shakes ignore the ease and end exactly at their start value.
 //
 // A Tween is a small handle to a pooled slot; once its tween is killed or finished the handle
-// goes stale and every call on it does nothing (IsActive() tells).
+// goes stale and every call on it does nothing (IsActive() tells). Handles must not outlive the
+// world whose tweens() made them.
 
 #include <cstdint>
 #include <functional>

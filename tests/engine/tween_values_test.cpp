@@ -219,6 +219,27 @@ TEST_F(TweenValues, KillingALaterTweenFromACallbackStopsItThisFrame) {
     EXPECT_FALSE(later.IsActive());
 }
 
+TEST_F(TweenValues, KillingAnEarlierTweenFromACallbackSkipsNoOtherTweenAndStepsNoneTwice) {
+    float a = 0.0f, c = 0.0f, d = 0.0f;
+    auto linear = [&](float& v) {
+        return tweens
+            .To(
+                target, [&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f)
+            .SetEase(Ease::Linear);
+    };
+    Tween first = linear(a);
+    FloatTo(1.0f, 1.0f).OnUpdate([&] { first.Kill(); });
+    linear(c);
+    linear(d);
+    tweens.Step(0.5f);
+    EXPECT_EQ(c, 0.5f);
+    EXPECT_EQ(d, 0.5f);
+    tweens.Step(0.25f);
+    EXPECT_EQ(c, 0.75f);
+    EXPECT_EQ(d, 0.75f);
+    EXPECT_EQ(tweens.ActiveCount(), 3);
+}
+
 TEST_F(TweenValues, KillWithCompleteWritesTheEndAndCallsBackOnce) {
     int updates = 0, completes = 0;
     Tween t = FloatTo(3.0f, 1.0f).SetDelay(5.0f).OnUpdate([&] { ++updates; }).OnComplete([&] {
