@@ -93,9 +93,6 @@ class Canvas final : public Component {
     glm::vec2 WindowToReference(glm::vec2 windowPoint) const {
         return fit().ToReference(windowPoint);
     }
-
-  private:
-    bool warnedReference_ = false;
 };
 
 class RectTransform final : public Component {
