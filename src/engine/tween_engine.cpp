@@ -458,13 +458,15 @@ void TweenEngine::KillOf(const Tween& h, bool complete) {
     ReleaseDead();
 }
 
+// A tween whose target has died is over, even before the next step clears it away.
 bool TweenEngine::IsActiveOf(const Tween& h) const {
-    return Find(h) != nullptr;
+    const Slot* s = Find(h);
+    return s && TargetsAlive(*s);
 }
 
 bool TweenEngine::IsPlayingOf(const Tween& h) const {
     const Slot* s = Find(h);
-    return s && s->playing;
+    return s && s->playing && TargetsAlive(*s);
 }
 
 // --- by id

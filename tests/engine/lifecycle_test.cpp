@@ -298,3 +298,44 @@ TEST(DestroyTest, WorldTeardownRunsDisableAndDestroy) {
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// What Instantiate and scene loads rely on: nothing runs until the whole batch exists, then
+// every Awake, then every OnEnable, with no Start until the next frame.
+TEST(ActivationBatchTest, BuildsFirstThenAwakesAllThenEnablesAll) {
+    Journal j;
+    EngineWorld world;
+    Ref<Probe> inner;
+    {
+        EngineWorld::ActivationBatch outer(world);
+        Probe& root = AddProbe(world, j, "root");
+        {
+            EngineWorld::ActivationBatch nested(world);
+            inner = &AddProbe(world, j, "inner", 0, &root.transform());
+        }
+        GameObject& off = world.CreateGameObject("off", &root.transform());
+        off.SetActive(false);
+        off.AddComponent<Probe>(j, "off");
+        j.push_back("built");
+    }
+    EXPECT_EQ(j,
+              (Journal{"built", "root.Awake", "inner.Awake", "root.OnEnable", "inner.OnEnable"}));
+    EXPECT_FALSE(inner->gameObject().activationPending);
+}
+
+TEST(ActivationBatchTest, ComponentAddedToADestroyedObjectIsDeadAtOnce) {
+    Journal j;
+    EngineWorld world;
+    GameObject& obj = world.CreateGameObject("gone");
+    world.DestroyImmediate(obj);
+    Ref<Probe> late = &obj.AddComponent<Probe>(j, "late");
+    EXPECT_FALSE(late);
+    world.Tick(0.01f);  // its memory goes with the object's, and nothing touches it after
+    world.Tick(0.01f);
+    EXPECT_TRUE(j.empty());
+}
+
+}  // namespace
+}  // namespace tc::test

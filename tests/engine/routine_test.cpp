@@ -53,6 +53,10 @@ struct WaitCase {
     int expectedFrame;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* os) {
+    *os << "wait " << c.waitSeconds << " at " << c.frameDt;
+}
+
 class RoutineWaitTest : public ::testing::TestWithParam<WaitCase> {};
 
 TEST_P(RoutineWaitTest, ResumesWhenGameTimeIsUp) {
@@ -112,6 +116,10 @@ struct StopCase {
     const char* name;
     std::function<void(EngineWorld&, Host&, RoutineHandle&)> stop;
 };
+
+void PrintTo(const StopCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RoutineStopTest : public ::testing::TestWithParam<StopCase> {};
 

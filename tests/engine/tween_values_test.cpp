@@ -108,6 +108,7 @@ TEST_F(TweenValues, DestroyedTargetGetsNoUpdateNoCompletionAndTheTweenDies) {
     tweens.Step(0.5f);
     EXPECT_EQ(updates, 1);
     target.Destroy();
+    EXPECT_FALSE(t.IsActive());
     float frozen = value;
     tweens.Step(0.5f);
     tweens.Step(0.5f);
