@@ -27,6 +27,7 @@
 // The first sync (at Awake) places an object whose Transform sits at its parent's origin from
 // anchoredPosition (a scene object laid out by the designer); any other Transform position is
 // kept and anchoredPosition follows it (a copy made by Instantiate, possibly at a given point).
+// Templates are never placed: their copies are, under the copies' parents.
 
 #include <glm/glm.hpp>
 
