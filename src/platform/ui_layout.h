@@ -27,6 +27,7 @@
 // The first sync (at Awake) places an object whose Transform sits at its parent's origin from
 // anchoredPosition (a scene object laid out by the designer); any other Transform position is
 // kept and anchoredPosition follows it (a copy made by Instantiate, possibly at a given point).
+// Templates are never placed: their copies are, under the copies' parents.
 
 #include <glm/glm.hpp>
 
@@ -93,9 +94,6 @@ class Canvas final : public Component {
     glm::vec2 WindowToReference(glm::vec2 windowPoint) const {
         return fit().ToReference(windowPoint);
     }
-
-  private:
-    bool warnedReference_ = false;
 };
 
 class RectTransform final : public Component {

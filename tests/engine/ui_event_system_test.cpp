@@ -169,6 +169,37 @@ TEST(EventSystem, TapClicksInTheFrameOfTheRelease) {
     EXPECT_EQ(s.clicks, std::vector<std::string>{"Play"});
 }
 
+TEST(EventSystem, UpdateSeesTheSelectionOfThisFramesPress) {
+    // The game decides "was this press meant for a control?" in Update of the press frame.
+    Journal journal;  // outlives the world, which writes the probe's last calls into it
+    Screen s({1080, 1920});
+    Probe& reader = AddProbe(s.w.world, journal, "Reader");
+    reader.quiet = true;
+    std::vector<std::string> seen;
+    reader.onUpdate = [&](Probe&) {
+        if (s.w.input.GetMouseButtonDown())
+            seen.push_back(s.SelectedName());
+    };
+    s.w.Frame();  // Start
+    s.Press(kPlay);
+    s.Release(kPlay);
+    s.Press(kEmpty);
+    s.Release(kEmpty);
+    EXPECT_EQ(seen, (std::vector<std::string>{"Play", ""}));
+}
+
+TEST(EventSystem, DestroyedSelectionCountsAsNone) {
+    Screen s({1080, 1920});
+    s.Press(kShop);
+    ASSERT_TRUE(s.w.ui.HasSelection());
+    s.w.world.Destroy(*s.Find("Shop"));
+    s.w.Frame();
+    EXPECT_FALSE(s.w.ui.HasSelection());
+    EXPECT_EQ(s.w.ui.selected(), nullptr);
+    s.Release(kShop);
+    EXPECT_TRUE(s.clicks.empty());
+}
+
 TEST(EventSystem, ButtonHiddenBeforeTheReleaseIsNotClicked) {
     Screen s({1080, 1920});
     s.Press(kPlay);
@@ -218,6 +249,15 @@ TEST(EventSystem, PointerOverUiFollowsRaycastTargets) {
         s.w.Frame();
         EXPECT_EQ(s.w.ui.IsPointerOverUi(), c.over) << c.point.x << "," << c.point.y;
     }
+}
+
+TEST(EventSystem, ShownGraphicsComeInDrawingOrder) {
+    Screen s({1080, 1920});
+    std::vector<std::string> order;
+    s.w.ui.ForEachShownGraphic([&](Graphic& g) { order.push_back(g.gameObject().name); });
+    // Hidden (inactive) and NoImage (disabled image) are not drawn; the top canvas comes last.
+    EXPECT_EQ(order, (std::vector<std::string>{"Panel", "Play", "Label", "Locked", "Overlay",
+                                               "Shop", "Icon", "Cover"}));
 }
 
 TEST(EventSystem, DisabledCanvasTakesNoPress) {

@@ -19,15 +19,14 @@ struct UiWorld {
     SimulatedInput& input;
     UiEventSystem& ui;
     std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
-    std::shared_ptr<TweenEngine> tweens = std::make_shared<TweenEngine>();
+    std::shared_ptr<TweenEngine> tweens;
 
     explicit UiWorld(glm::vec2 window = {1080.0f, 1920.0f})
         : pointer(InstallSimulatedInput(world, window)),
           input(*pointer),
           ui(InstallUiSystem(world)) {
         world.SetLog(log);
-        world.SetTweens(tweens);
-        world.AddSystem(tweens);
+        tweens = InstallTweenEngine(world);
     }
 
     GameObject& Create(std::string name, Transform* parent = nullptr) {

@@ -27,8 +27,7 @@ glm::vec2 CanvasFit::ToReference(glm::vec2 windowPoint) const {
 }
 
 void Canvas::Awake() {
-    if (!warnedReference_ && (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)) {
-        warnedReference_ = true;
+    if (referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f) {
         world().log().Error(
             "Canvas: referenceResolution must be positive in both axes; using "
             "1080 x 1920",

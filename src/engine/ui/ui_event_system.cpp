@@ -17,23 +17,20 @@ bool HasCanvasAbove(const Transform& t) {
     return false;
 }
 
-// Walks the active part of a canvas in drawing order; the last graphic hit is the topmost.
-void HitTest(Transform& t, glm::vec2 point, GameObject*& topmost) {
+// Visits the shown graphics of the active part of a canvas in drawing order (parents before
+// children, earlier siblings before later ones), so the last one visited is on top.
+template <class Fn>
+void WalkGraphics(Transform& t, Fn&& fn) {
     GameObject& obj = t.gameObject();
     if (!obj.activeSelf())
         return;
     for (auto& c : obj.components()) {
         auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->IsAlive() || !g->enabled() || !g->raycastTarget)
-            continue;
-        RectTransform* rt = g->rectTransform();
-        if (rt && rt->ContainsScreenPoint(point)) {
-            topmost = &obj;
-            break;
-        }
+        if (g && g->IsAlive() && g->enabled())
+            fn(*g);
     }
     for (Transform* child : t.children())
-        HitTest(*child, point, topmost);
+        WalkGraphics(*child, fn);
 }
 
 }  // namespace
@@ -53,10 +50,19 @@ std::vector<Canvas*> UiEventSystem::ActiveCanvases() const {
     return canvases;
 }
 
+void UiEventSystem::ForEachShownGraphic(const std::function<void(Graphic&)>& fn) const {
+    for (Canvas* canvas : ActiveCanvases())
+        WalkGraphics(canvas->transform(), fn);
+}
+
 GameObject* UiEventSystem::RaycastTopmost(glm::vec2 windowPoint) const {
     GameObject* topmost = nullptr;
     for (Canvas* canvas : ActiveCanvases())
-        HitTest(canvas->transform(), windowPoint, topmost);
+        WalkGraphics(canvas->transform(), [&](Graphic& g) {
+            RectTransform* rt = g.rectTransform();
+            if (g.raycastTarget && rt && rt->ContainsScreenPoint(windowPoint))
+                topmost = &g.gameObject();
+        });
     return topmost;
 }
 
