@@ -5,10 +5,12 @@
 // callable itself. Two listeners are the same listener when they name the same operation on the
 // same object, so a component can unsubscribe with a listener it builds anew:
 //
-//   EventManager::StartListening("FinisAnimFish",
-//   EventListener::Of<&FishManager::FinisAnimFish>(this));
-//   EventManager::StopListening("FinisAnimFish",
-//   EventListener::Of<&FishManager::FinisAnimFish>(this));
+//   using Listener = EventListener;
+//   EventManager::StartListening("FinisAnimFish", Listener::Of<&FishManager::FinisAnimFish>(this));
+//   EventManager::StopListening("FinisAnimFish", Listener::Of<&FishManager::FinisAnimFish>(this));
+//
+// A one-argument operation takes `const EventParam&` and reads its value with
+// std::any_cast<glm::vec3>(&param), which is null when the sender passed something else.
 //
 // When the listening object is a scene object or component, the listener also keeps a weak view
 // of its life: a listener whose object has been destroyed is skipped instead of calling into

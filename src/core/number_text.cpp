@@ -10,8 +10,8 @@ std::string RoundedNumberText(double value) {
     if (std::isinf(value))
         return value > 0 ? "Infinity" : "-Infinity";
 
-    // nearbyint follows the current rounding mode; the game never changes it from the default
-    // round-to-nearest-even, but say so rather than rely on it silently.
+    // nearbyint rounds in the current floating-point mode: hold it at round-to-nearest-even for
+    // this call, so that a mode changed elsewhere can never change what the player reads.
     const int mode = std::fegetround();
     if (mode != FE_TONEAREST)
         std::fesetround(FE_TONEAREST);
