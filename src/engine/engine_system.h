@@ -17,7 +17,7 @@ class GameObject;
 class Component;
 
 class EngineSystem {
-public:
+  public:
     virtual ~EngineSystem() = default;
     virtual void OnFrameStart() {}
     virtual void OnEventSystem() {}
