@@ -20,6 +20,7 @@ struct RoutineState {
     bool waitFrame = false;     // resume at the next resume pass
     bool finished = false;      // ran to its end
     bool stopped = false;       // stopped from outside; the frame has been destroyed
+    bool resuming = false;      // inside resume(): a stop now only marks it, the frame goes after
     bool running() const { return !finished && !stopped; }
 };
 

@@ -77,6 +77,8 @@ public:
     bool everActivated = false;
     bool pendingDestroy = false;
     bool surviveSceneLoads = false;
+    bool isTemplate = false;         // lives in the template library: never activated or updated
+    bool activationPending = false;  // built by a scene load or Instantiate, not yet activated
     std::uint64_t creationIndex = 0;
 
 private:
