@@ -38,7 +38,8 @@ class Physics;
 // One bit per Layer value.
 using LayerMask = std::uint32_t;
 constexpr LayerMask LayerBit(Layer layer) {
-    return LayerMask{1} << static_cast<int>(layer);
+    const int index = static_cast<int>(layer);
+    return index >= 0 && index < 32 ? LayerMask{1} << index : LayerMask{0};
 }
 constexpr LayerMask kAllLayers = ~LayerMask{0};
 constexpr LayerMask kDefaultRaycastLayers = kAllLayers & ~LayerBit(Layer::IgnoreRaycast);
