@@ -67,8 +67,12 @@ Sphere ToWorld(const LocalSphere& s, const glm::mat4& localToWorld);
 Obb ToWorld(const LocalBox& b, const glm::mat4& localToWorld);
 Capsule ToWorld(const LocalCapsule& c, const glm::mat4& localToWorld);
 
-// The collider's shape where its transform stands now (defined with the colliders).
+// The collider's shape where its transform stands now, or for a given local-to-world matrix
+// (defined with the colliders).
 Shape WorldShape(const Collider& collider);
+Shape WorldShape(const Collider& collider, const glm::mat4& localToWorld);
+// A ball that holds the collider's world shape: cheap to get, for early rejection.
+Sphere BoundingBall(const Collider& collider, const glm::mat4& localToWorld);
 
 // A point that moves with the shape; sweeps measure a shape's motion by it.
 glm::vec3 ReferencePoint(const Shape& shape);

@@ -164,8 +164,11 @@ void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask l
         Collider& c = *e.collider;
         if (!TakesPart(c) || !(layers & LayerBit(c.layer())))
             continue;
+        const glm::mat4 m = c.transform().localToWorldMatrix();
+        if (!collision::RayMayHitBall(ray.origin, dir, maxDistance, collision::BoundingBall(c, m)))
+            continue;
         if (auto hit =
-                collision::RayVsShape(ray.origin, dir, maxDistance, collision::WorldShape(c))) {
+                collision::RayVsShape(ray.origin, dir, maxDistance, collision::WorldShape(c, m))) {
             onHit(RaycastHit{&c, &c.transform(), ray.origin + dir * hit->distance, hit->normal,
                              hit->distance});
         }

@@ -22,6 +22,10 @@ std::optional<RayShapeHit> RayVsObb(const glm::vec3& origin, const glm::vec3& di
                                     float maxDistance, const Obb& b);
 std::optional<RayShapeHit> RayVsCapsule(const glm::vec3& origin, const glm::vec3& dir,
                                         float maxDistance, const Capsule& c);
+// A cheap first look: false when the ray surely misses the ball within maxDistance.
+bool RayMayHitBall(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                   const Sphere& ball);
+
 std::optional<RayShapeHit> RayVsShape(const glm::vec3& origin, const glm::vec3& dir,
                                       float maxDistance, const Shape& shape);
 

@@ -1,14 +1,18 @@
 // Ray casts through the collision module: ordering, layers, reach, and shapes placed by their
 // object's transform (position, rotation, scale, parents).
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/collision_shapes.h"
+#include "engine/ray_tests.h"
 #include "physics_world_support.h"
 
 namespace tc::test {
@@ -229,6 +233,74 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    Ray({0, 10, 0}, {0, -1, 0}), 3.0f}),
     [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// The cheap rejection in front of each shape test must never drop a hit: compare the cast with
+// testing every world shape, over colliders scaled, turned and nested at random.
+TEST_F(PhysicsWorldTest, RaycastAllFindsEveryShapeTheRayMeets) {
+    std::mt19937 gen(99);
+    auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(gen); };
+    auto v = [&](float r) { return glm::vec3(u(-r, r), u(-r, r), u(-r, r)); };
+    std::vector<Collider*> all;
+    GameObject* parent = nullptr;
+    for (int i = 0; i < 60; ++i) {
+        GameObject& obj = world.CreateGameObject("c" + std::to_string(i),
+                                                 parent && i % 2 ? &parent->transform() : nullptr);
+        obj.transform().localPosition = v(6);
+        obj.transform().localRotation = glm::quat(v(3));
+        obj.transform().localScale = {u(0.3f, 2), u(-2, -0.3f), u(0.3f, 2)};
+        Collider* c = nullptr;
+        switch (i % 3) {
+            case 0: {
+                auto& s = obj.AddComponent<SphereCollider>();
+                s.radius = u(0.1f, 1);
+                c = &s;
+                break;
+            }
+            case 1: {
+                auto& b = obj.AddComponent<BoxCollider>();
+                b.size = {u(0.1f, 2), u(0.1f, 2), u(0.1f, 2)};
+                c = &b;
+                break;
+            }
+            default: {
+                auto& p = obj.AddComponent<CapsuleCollider>();
+                p.radius = u(0.1f, 0.6f);
+                p.height = u(0.2f, 3);
+                p.direction = i % 4 == 0 ? 0 : 2;
+                c = &p;
+                break;
+            }
+        }
+        c->center = v(0.5f);
+        all.push_back(c);
+        parent = &obj;
+    }
+    int seen = 0;
+    for (int r = 0; r < 300; ++r) {
+        // Aimed near a random collider, so that most rays meet something.
+        const glm::vec3 from = v(10);
+        const glm::vec3 aim = all[r % all.size()]->transform().position() + v(1.5f);
+        const Ray ray(from, aim - from);
+        std::vector<Collider*> expected;
+        for (Collider* c : all)
+            if (collision::RayVsShape(ray.origin, ray.direction, 15.0f, collision::WorldShape(*c)))
+                expected.push_back(c);
+        std::vector<Collider*> got;
+        for (const RaycastHit& h : physics->RaycastAll(ray, 15.0f))
+            got.push_back(h.collider);
+        std::sort(got.begin(), got.end());
+        std::sort(expected.begin(), expected.end());
+        ASSERT_EQ(got, expected) << "ray " << r;
+        seen += static_cast<int>(got.size());
+    }
+    EXPECT_GT(seen, 150);
+}
 
 }  // namespace
 }  // namespace tc::test
