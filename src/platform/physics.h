@@ -4,7 +4,9 @@
 // What the collision module reports, and when:
 // - Colliders are spheres, oriented boxes and capsules placed by their object's transform. A
 //   collider takes part while it is enabled and its object is active; disabling it, deactivating
-//   its object or destroying it removes it at once and ends every contact it had.
+//   its object or destroying it (Destroy(collider) included, though the component itself goes at
+//   the end of the frame) removes it at once and ends every contact it had. An object destroyed
+//   with Destroy(object) keeps its colliders, like the rest of it, until the end of the frame.
 // - A trigger contact begins when a trigger collider starts to overlap another collider (trigger
 //   or not) on another object. Both sides are told once: OnTriggerEnter(other) runs on every
 //   enabled component of each of the two objects. The pair must separate before it can begin
@@ -13,7 +15,8 @@
 // - Movers are swept: a collider's shape is moved along the straight line from where it stood at
 //   the previous step to where it stands now (keeping its current orientation and size), so a
 //   fast spear cannot pass through a thin fish or volume between two steps. A teleport is swept
-//   the same way, so it touches what lies on the line between the two places.
+//   the same way, so it touches what lies on the line between the two places. A collider that
+//   joined since the last step is not swept on its first step: it was placed, not moved.
 // - A contact that ends while its begin calls are going out (one side removed or disabled by an
 //   earlier call) tells no one further.
 // - Ray casts see every registered collider, triggers included, on the layers of the mask (by

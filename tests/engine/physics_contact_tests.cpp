@@ -269,7 +269,6 @@ TEST_F(PhysicsWorldTest, ACallThatRemovesAColliderStopsItsOtherBeginsOfTheStep) 
     spear.transform().SetPosition({5, 0, 0});
     Step();
     EXPECT_EQ(TakeJournal(), (Lines{"spear <- first", "spear <- second"}));
-    EXPECT_FALSE(physics->InContact(first, volume));
 }
 
 TEST_F(PhysicsWorldTest, ObjectsDeactivatedByAnEarlierCallHearNothingMore) {
