@@ -1,0 +1,32 @@
+#pragma once
+// A problem in a content file (scene, prefab or asset), located by file and JSON pointer.
+//
+// Message(): "scenes/Dive.json at /objects/3/components/1/speed: expected a number, got \"fast\""
+// A problem inside a file loaded on behalf of another (a prefab or asset named by a scene) also
+// says where it was referenced from.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace tc {
+
+struct ContentError {
+    std::string file;     // content path as written in references ("fish/tuna.json")
+    std::string pointer;  // RFC 6901 pointer into the file; empty for the whole document
+    std::string problem;
+    // Set for JSON syntax errors, which have no pointer (1-based).
+    std::size_t line = 0;
+    std::size_t column = 0;
+    // Where the file was referenced from, outermost last: "scenes/Dive.json at /objects/0/...".
+    std::string referencedFrom;
+
+    bool empty() const { return problem.empty(); }
+    std::string Message() const;
+};
+
+// Pointer of a member or element below `base` (keys escaped as RFC 6901 asks: ~ and /).
+std::string PointerTo(const std::string& base, std::string_view key);
+std::string PointerTo(const std::string& base, std::size_t index);
+
+}  // namespace tc
