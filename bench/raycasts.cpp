@@ -63,8 +63,6 @@ const Layout& RoomLayout() {
 
 struct OurRoom {
     OurRoom() {
-        world.SetPhysics(physics);
-        world.AddSystem(physics);
         for (const Placed& p : RoomLayout().shapes) {
             tc::GameObject& obj = world.CreateGameObject("fish");
             obj.transform().SetPosition(p.position);
@@ -80,8 +78,8 @@ struct OurRoom {
             }
         }
     }
-    std::shared_ptr<tc::PhysicsWorld> physics = std::make_shared<tc::PhysicsWorld>();
     tc::EngineWorld world;
+    std::shared_ptr<tc::PhysicsWorld> physics = tc::InstallPhysics(world);
 };
 
 void BM_RaycastAll_Ours(benchmark::State& state) {

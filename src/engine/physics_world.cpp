@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/engine_world.h"
 #include "engine/overlap_tests.h"
 #include "engine/ray_tests.h"
 #include "engine/sweep.h"
@@ -205,6 +206,13 @@ void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, floa
             return x.collider->creationIndex < y.collider->creationIndex;
         return x.collider->registration < y.collider->registration;
     });
+}
+
+std::shared_ptr<PhysicsWorld> InstallPhysics(EngineWorld& world) {
+    auto physics = std::make_shared<PhysicsWorld>();
+    world.SetPhysics(physics);
+    world.AddSystem(physics);
+    return physics;
 }
 
 }  // namespace tc

@@ -1,10 +1,7 @@
 #pragma once
 // The headless collision module: keeps the registered colliders, finds trigger contacts after
-// each fixed step and answers ray casts. Install it as both the Physics service and a system:
-//
-//   auto physics = std::make_shared<tc::PhysicsWorld>();
-//   world.SetPhysics(physics);
-//   world.AddSystem(physics);
+// each fixed step and answers ray casts. It is both the Physics service and a system of the
+// frame loop; InstallPhysics(world) sets up both.
 //
 // A step, in order:
 // 1. Colliders destroyed with Destroy(component) since the last step leave (they already count
@@ -21,6 +18,7 @@
 //    while both colliders still take part and the receiving component is enabled and active.
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -96,5 +94,10 @@ class PhysicsWorld final : public Physics, public EngineSystem {
     std::vector<RaycastHit> hits_;
     std::uint64_t nextRegistration_ = 1;
 };
+
+class EngineWorld;
+
+// Makes a PhysicsWorld the world's Physics service and hooks it into the frame loop.
+std::shared_ptr<PhysicsWorld> InstallPhysics(EngineWorld& world);
 
 }  // namespace tc

@@ -32,11 +32,6 @@ class ContactLog : public Component {
 
 class PhysicsWorldTest : public ::testing::Test {
   protected:
-    PhysicsWorldTest() {
-        world.SetPhysics(physics);
-        world.AddSystem(physics);
-    }
-
     template <class C>
     C& Add(const std::string& name, const glm::vec3& position, bool trigger = false) {
         GameObject& obj = world.CreateGameObject(name);
@@ -50,8 +45,8 @@ class PhysicsWorldTest : public ::testing::Test {
     void Step() { world.Tick(world.fixedDeltaTime()); }
     std::vector<std::string> TakeJournal() { return std::exchange(journal, {}); }
 
-    std::shared_ptr<PhysicsWorld> physics = std::make_shared<PhysicsWorld>();
     EngineWorld world;
+    std::shared_ptr<PhysicsWorld> physics = InstallPhysics(world);
     std::vector<std::string> journal;
 };
 
