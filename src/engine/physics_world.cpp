@@ -52,10 +52,17 @@ void PhysicsWorld::OnComponentDestroyed(Component& c) {
 }
 
 void PhysicsWorld::OnObjectDestroyed(GameObject& obj) {
-    for (std::size_t i = entries_.size(); i-- > 0;) {
-        if (i < entries_.size() && &entries_[i].collider->gameObject() == &obj)
-            RemoveCollider(*entries_[i].collider);
-    }
+    RemoveWhere([&](const Collider& c) { return &c.gameObject() == &obj; });
+}
+
+template <class Pred>
+void PhysicsWorld::RemoveWhere(Pred&& leaves) {
+    std::vector<Collider*> leaving;
+    for (const Entry& e : entries_)
+        if (leaves(*e.collider))
+            leaving.push_back(e.collider);
+    for (Collider* c : leaving)
+        RemoveCollider(*c);
 }
 
 bool PhysicsWorld::TakesPart(const Collider& c) const {
@@ -63,10 +70,7 @@ bool PhysicsWorld::TakesPart(const Collider& c) const {
 }
 
 void PhysicsWorld::DropPendingDestroys() {
-    for (std::size_t i = entries_.size(); i-- > 0;) {
-        if (i < entries_.size() && !TakesPart(*entries_[i].collider))
-            RemoveCollider(*entries_[i].collider);
-    }
+    RemoveWhere([&](const Collider& c) { return !TakesPart(c); });
 }
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {

@@ -84,6 +84,8 @@ class PhysicsWorld final : public Physics, public EngineSystem {
     bool StillTouching(const Begin& b) const;
     void Tell(const Begin& b, Collider& receiver, Collider& other);
     void DropPendingDestroys();
+    template <class Pred>
+    void RemoveWhere(Pred&& leaves);
     template <class Fn>
     void CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers, Fn&& onHit) const;
 
