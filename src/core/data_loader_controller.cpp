@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/value_text.h"
-#include "engine/launch_hooks.h"
+#include "platform/launch_hooks.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
 #include "platform/ref.h"

@@ -174,7 +174,7 @@ TEST_F(SaveStoreTest, SeparatorsInKeysOrTextValuesAreRefused) {
 
 #include <algorithm>
 
-#include "engine/launch_hooks.h"
+#include "platform/launch_hooks.h"
 
 namespace {
 
