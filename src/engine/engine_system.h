@@ -8,6 +8,9 @@
 //   -> routines resume -> OnTweens(dt) -> LateUpdate of all -> OnLateUpdate (camera brain)
 //   -> deferred destroys -> pending scene load -> OnFrameEnd
 //
+// Start of the components that have not started yet runs after OnEventSystem, ahead of the fixed
+// steps, so a component's first FixedUpdate follows its Start just as its first Update does.
+//
 // OnObjectDestroyed is called for each object (and OnComponentDestroyed for each component)
 // just before its Refs go stale, so a system can drop what it holds for it (contacts, tweens).
 

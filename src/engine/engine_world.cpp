@@ -107,8 +107,10 @@ void EngineWorld::Destroy(GameObject& obj, float delaySeconds) {
 }
 
 void EngineWorld::Destroy(Component& c) {
-    if (c.IsAlive())
+    if (c.IsAlive()) {
+        c.pendingDestroy = true;
         pendingComponentDestroys_.emplace_back(&c);
+    }
 }
 
 void EngineWorld::DestroyImmediate(GameObject& obj) {
@@ -461,6 +463,17 @@ void EngineWorld::ReleaseDead() {
     frameList_.clear();
     updateOrder_.clear();
     updateOrderDirty_ = true;
+    // A dead object takes every component it still carries with it.
+    for (auto& obj : objects_) {
+        if (obj->IsAlive())
+            continue;
+        for (auto& c : obj->components()) {
+            if (!c->IsAlive())
+                continue;
+            routines_.StopAll(*c);
+            ObjectLifetime::MarkDead(*c);
+        }
+    }
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return !c->IsAlive(); }),
                       components_.end());

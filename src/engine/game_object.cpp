@@ -118,6 +118,11 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     comp.owner_ = this;
     components_.push_back(std::move(c));
     EngineOf(*this).RegisterComponent(comp);
+    if (!IsAlive()) {
+        // Added to an object that is already gone: it is gone with it.
+        ObjectLifetime::MarkDead(comp);
+        return;
+    }
     if (!IsLive(*this) || !activeInHierarchy())
         return;
     everActivated = true;

@@ -27,6 +27,8 @@ void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
     state->resuming = true;
     state->frame.resume();
     state->resuming = false;
+    if (state->finished && !state->stopped)
+        Ended(*state);  // a stop has counted itself
     if (!state->running())
         DestroyFrame(*state);
 }
@@ -39,6 +41,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     state->frame = h;
     state->owner = &owner;
     entries_.push_back({state, frame_});
+    byOwner_[&owner].push_back(state.get());
     Resume(state);
     return RoutineHandle(state);
 }
@@ -47,17 +50,31 @@ void RoutineScheduler::Stop(RoutineState& state) {
     if (!state.running())
         return;
     state.stopped = true;
+    Ended(state);
     if (!state.resuming)
         DestroyFrame(state);
 }
 
+void RoutineScheduler::Ended(const RoutineState& state) {
+    auto it = byOwner_.find(state.owner);
+    if (it == byOwner_.end())
+        return;
+    auto& states = it->second;
+    states.erase(std::remove(states.begin(), states.end(), &state), states.end());
+    if (states.empty())
+        byOwner_.erase(it);
+}
+
 void RoutineScheduler::StopAll(const Component& owner) {
-    // Destroying a frame runs the coroutine's local destructors, which may start routines.
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        std::shared_ptr<RoutineState> s = entries_[i].state;
-        if (s->owner == &owner)
-            Stop(*s);
-    }
+    auto it = byOwner_.find(&owner);
+    if (it == byOwner_.end())
+        return;
+    // Taken out first: destroying a frame runs the coroutine's local destructors, which may
+    // start routines (on this owner, too).
+    std::vector<RoutineState*> states = std::move(it->second);
+    byOwner_.erase(it);
+    for (RoutineState* s : states)
+        Stop(*s);
 }
 
 void RoutineScheduler::StopEverything() {

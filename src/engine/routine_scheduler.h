@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/routine.h"
@@ -44,10 +45,14 @@ class RoutineScheduler {
         std::shared_ptr<RoutineState> state;
         std::uint64_t suspendedFrame;
     };
-    static void Resume(const std::shared_ptr<RoutineState>& state);
+    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Ended(const RoutineState& state);
     void Compact();
 
     std::vector<Entry> entries_;
+    // Running sequences per owner (held alive by entries_), so stopping a component's
+    // sequences touches only those.
+    std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner_;
     std::uint64_t frame_ = 0;
     int passDepth_ = 0;
 };

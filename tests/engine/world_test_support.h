@@ -56,12 +56,14 @@ class Probe : public Component {
 
     std::function<void(Probe&)> onAwake, onEnable, onStart, onFixedUpdate, onUpdate, onLateUpdate,
         onDisable, onDestroy;
-    bool quiet = false;  // keep FixedUpdate/Update/LateUpdate out of the journal
+    bool quiet = false;        // keep Update/LateUpdate out of the journal
+    bool recordFixed = false;  // FixedUpdate goes into the journal only when asked
 
   private:
     void Note(const char* call, const std::function<void(Probe&)>& hook) {
         std::string c = call;
-        if (!(quiet && (c == "FixedUpdate" || c == "Update" || c == "LateUpdate")))
+        const bool perFrame = c == "Update" || c == "LateUpdate";
+        if (!(quiet && perFrame) && (c != "FixedUpdate" || recordFixed))
             journal_->push_back(label_ + "." + c);
         if (hook)
             hook(*this);
@@ -70,6 +72,22 @@ class Probe : public Component {
     std::string label_;
     int order_;
 };
+
+// A component that only hosts routines and calls nothing of its own.
+class Host final : public Component {
+  public:
+    TC_COMPONENT(Host)
+};
+
+inline Host& AddHost(EngineWorld& world, const std::string& name = "host") {
+    return world.CreateGameObject(name).AddComponent<Host>();
+}
+
+// Ticks one frame and marks it in the journal, so expectations show which frame did what.
+inline void Frame(EngineWorld& world, Journal& journal, float dt = 0.01f) {
+    journal.push_back("--");
+    world.Tick(dt);
+}
 
 // An object named `name` with one Probe labelled `name`.
 inline Probe& AddProbe(EngineWorld& world, Journal& journal, const std::string& name, int order = 0,
