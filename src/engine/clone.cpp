@@ -57,7 +57,9 @@ class Cloner {
                           "TC_REGISTER_COMPONENT");
             }
             std::unique_ptr<Component> made = type->createComponent();
-            TC_ASSERT(typeid(*made) == typeid(*c),
+            const Component& madeRef = *made;
+            const Component& originalRef = *c;
+            TC_ASSERT(typeid(madeRef) == typeid(originalRef),
                       "Instantiate made a component of another class: declare TC_COMPONENT in "
                       "every component class, derived ones too");
             Component& fresh = *made;

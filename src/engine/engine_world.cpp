@@ -107,8 +107,10 @@ void EngineWorld::Destroy(GameObject& obj, float delaySeconds) {
 }
 
 void EngineWorld::Destroy(Component& c) {
-    if (c.IsAlive())
+    if (c.IsAlive()) {
+        c.pendingDestroy = true;
         pendingComponentDestroys_.emplace_back(&c);
+    }
 }
 
 void EngineWorld::DestroyImmediate(GameObject& obj) {

@@ -1,4 +1,4 @@
-#include "engine/launch_hooks.h"
+#include "platform/launch_hooks.h"
 
 namespace tc {
 

@@ -280,6 +280,13 @@ bool JsonFieldReader::ReadValue(const TypeDesc& type, void* value, const Json& j
             return ReadAsset(type, value, json, pointer);
         case FieldKind::CallList:
             return ReadCallList(*static_cast<CallList*>(value), json, pointer);
+        case FieldKind::Custom: {
+            std::string where;
+            std::string problem = type.customRead(value, json, where);
+            if (!problem.empty())
+                return Fail(pointer + where, problem);
+            return true;
+        }
     }
     return Fail(pointer, "unsupported field kind");
 }
@@ -485,6 +492,11 @@ Json JsonFieldWriter::WriteValue(const TypeDesc& type, const void* value) const 
                                    {"component", call.component},
                                    {"operation", call.operation}});
             return arr;
+        }
+        case FieldKind::Custom: {
+            Json out;
+            type.customWrite(value, out);
+            return out;
         }
     }
     return nullptr;

@@ -25,8 +25,15 @@
 //
 // Field types: bool, int32_t, float, double, std::string, enums named with TC_ENUM, glm::vec2,
 // glm::vec3, glm::vec4, glm::quat, std::vector of any of these (not bool), plain records,
-// Ref<GameObject>, Ref<Transform>, Ref<any component type>, std::shared_ptr<const AssetType>
-// and tc::CallList. Anything else fails to compile with a message naming the problem.
+// Ref<GameObject>, Ref<Transform>, Ref<any component type>, std::shared_ptr<const AssetType>,
+// tc::CallList, and value types with a file form of their own (below). Anything else fails to
+// compile with a message naming the problem.
+//
+// A value type with its own file form (a curve written as a list of keys, say) declares
+//   static std::string ReadJson(T& out, const nlohmann::ordered_json& j, std::string& where);
+//   static void WriteJson(const T& value, nlohmann::ordered_json& out);
+// ReadJson returns "" on success, else the problem, with `where` set to the JSON pointer of
+// the bad part relative to the value ("" for the value itself). Such a type holds no Refs.
 //
 // A type that wants to check its own data after loading (for example the invariants of a table)
 // declares `std::string ValidateContent() const`, returning an empty text when all is well or
@@ -46,6 +53,7 @@
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/call_list.h"
 #include "platform/ref.h"
@@ -90,6 +98,7 @@ enum class FieldKind {
     ObjectRef,
     AssetRef,
     CallList,
+    Custom,
 };
 
 // What a Ref field may point at.
@@ -151,6 +160,11 @@ struct TypeDesc {
     std::string_view assetTypeName;
     std::shared_ptr<const Asset> (*assetGet)(const void* ptr) = nullptr;
     bool (*assetSet)(void* ptr, std::shared_ptr<const Asset> a) = nullptr;  // false: wrong type
+
+    // Custom: the type's own ReadJson / WriteJson.
+    std::string (*customRead)(void* value, const nlohmann::ordered_json& j,
+                              std::string& where) = nullptr;
+    void (*customWrite)(const void* value, nlohmann::ordered_json& out) = nullptr;
 
   private:
     mutable std::shared_ptr<const std::vector<FieldDesc>> fields_;
@@ -221,6 +235,12 @@ concept HasStaticTypeName = requires {
 template <class T>
 concept HasValidate = requires(const T& t) {
     { t.ValidateContent() } -> std::convertible_to<std::string>;
+};
+template <class T>
+concept HasCustomJson = requires(T& t, const T& c, const nlohmann::ordered_json& j,
+                                 nlohmann::ordered_json& out, std::string& where) {
+    { T::ReadJson(t, j, where) } -> std::convertible_to<std::string>;
+    T::WriteJson(c, out);
 };
 template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires {
@@ -386,6 +406,18 @@ TypeDesc MakeDesc() {
             *static_cast<T*>(p) = std::move(typed);
             return true;
         };
+    } else if constexpr (std::is_class_v<T> && HasCustomJson<T>) {
+        d.kind = FieldKind::Custom;
+        if constexpr (HasStaticTypeName<T>)
+            d.name = std::string(T::StaticTypeName());
+        else
+            d.name = "value";
+        d.customRead = [](void* v, const nlohmann::ordered_json& j, std::string& where) {
+            return std::string(T::ReadJson(*static_cast<T*>(v), j, where));
+        };
+        d.customWrite = [](const void* v, nlohmann::ordered_json& out) {
+            T::WriteJson(*static_cast<const T*>(v), out);
+        };
     } else if constexpr (std::is_class_v<T> && HasReflect<T>) {
         static_assert(!std::is_base_of_v<Object, T>,
                       "components, objects and assets cannot be held by value: use a Ref or a "
@@ -401,7 +433,8 @@ TypeDesc MakeDesc() {
         static_assert(kAlwaysFalse<T>,
                       "unsupported field type: use bool, int32_t, float, double, std::string, a "
                       "TC_ENUM enum, glm::vec2/3/4, glm::quat, std::vector, a record with a "
-                      "static Reflect, a Ref, a shared_ptr<const Asset type> or tc::CallList");
+                      "static Reflect, a Ref, a shared_ptr<const Asset type>, tc::CallList or a "
+                      "type with static ReadJson/WriteJson");
     }
     return d;
 }

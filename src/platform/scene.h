@@ -133,6 +133,7 @@ public:
     bool awoken = false;
     bool started = false;
     bool enabledCalled = false;  // OnEnable ran and no OnDisable since
+    bool pendingDestroy = false;  // Destroy(component) was called; it goes at the end of the frame
     std::uint64_t creationIndex = 0;
 
 private:

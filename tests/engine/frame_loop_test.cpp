@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/launch_hooks.h"
+#include "platform/launch_hooks.h"
 #include "world_test_support.h"
 
 namespace tc::test {

@@ -3,6 +3,7 @@
 // field of every kind, a call target, two asset types (one with a table invariant) and nested
 // records. Names carry an "Rt" prefix so they cannot clash with the game's registered types.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,12 @@ class RtTarget final : public Component {
     RtTarget() { RtMadeComponents().emplace_back(this); }
     std::string label;
     std::vector<std::string>* journal = nullptr;  // set by the test; not designer data
+    std::function<void()> onHit;                  // likewise
     void Hit() {
         if (journal)
             journal->push_back(label + ".Hit");
+        if (onHit)
+            onHit();
     }
     void Miss() {
         if (journal)

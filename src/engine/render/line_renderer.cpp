@@ -1,0 +1,31 @@
+#include <algorithm>
+
+#include "platform/line.h"
+
+namespace tc {
+
+TC_REGISTER_COMPONENT(LineRenderer);
+
+LineRenderer::~LineRenderer() = default;
+
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(static_cast<std::size_t>(std::max(count, 0)), glm::vec3(0.0f));
+}
+
+void LineRenderer::SetPosition(int index, const glm::vec3& world) {
+    TC_ASSERT(index >= 0 && index < positionCount(),
+              "LineRenderer::SetPosition index out of range: call SetPositionCount first");
+    positions_[static_cast<std::size_t>(index)] = world;
+}
+
+glm::vec3 LineRenderer::GetPosition(int index) const {
+    TC_ASSERT(index >= 0 && index < positionCount(),
+              "LineRenderer::GetPosition index out of range: check positionCount()");
+    return positions_[static_cast<std::size_t>(index)];
+}
+
+void LineRenderer::SetPositions(std::span<const glm::vec3> world) {
+    positions_.assign(world.begin(), world.end());
+}
+
+}  // namespace tc

@@ -1,0 +1,56 @@
+#include "engine/services/stream_log.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/scene.h"
+
+namespace tc {
+
+std::string FormatLogLine(LogLevel level, std::string_view message,
+                          const std::string* contextName) {
+    std::string line = level == LogLevel::Error ? "[error] " : "[debug] ";
+    line += message;
+    if (contextName != nullptr) {
+        line += " (context: " + *contextName + ")";
+    }
+    line += '\n';
+    return line;
+}
+
+StreamLog::StreamLog(std::FILE* console, const std::string& filePath) : console_(console) {
+    if (!filePath.empty()) {
+        // Private to the player, like every file of ours.
+        const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        file_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
+        if (fd >= 0 && file_ == nullptr) {
+            ::close(fd);
+        }
+        if (file_ == nullptr && console_ != nullptr) {
+            std::fprintf(console_, "[error] cannot open the log file %s: %s\n", filePath.c_str(),
+                         std::strerror(errno));
+        }
+    }
+}
+
+StreamLog::~StreamLog() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+void StreamLog::Write(LogLevel level, std::string_view message, const GameObject* context) {
+    const std::string line =
+        FormatLogLine(level, message, context != nullptr ? &context->name : nullptr);
+    for (std::FILE* out : {console_, file_}) {
+        if (out != nullptr) {
+            std::fwrite(line.data(), 1, line.size(), out);
+            std::fflush(out);
+        }
+    }
+}
+
+}  // namespace tc

@@ -1,0 +1,14 @@
+#pragma once
+// Everything the game uses of drawing: cameras, virtual cameras and their paths, curves, noise,
+// lines, animation and the post-processing look.
+
+#include "platform/animator.h"
+#include "platform/camera.h"
+#include "platform/camera_blend.h"
+#include "platform/curve.h"
+#include "platform/dolly_path.h"
+#include "platform/line.h"
+#include "platform/noise.h"
+#include "platform/post_process.h"
+#include "platform/ray.h"
+#include "platform/virtual_camera.h"

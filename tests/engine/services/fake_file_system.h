@@ -1,0 +1,178 @@
+#pragma once
+// An in-memory file system that knows what would survive a power cut.
+//
+// Like a real disk with a write-back cache, nothing is durable until it is synced: a file's
+// bytes need SyncFile, and the folder entries (creations, renames, removals) need SyncFolder.
+// PowerCut() throws away everything not yet durable. CrashAfter(n) makes the (n+1)-th step
+// throw SimulatedCrash, as if the process died right there; combine the two to see what a crash
+// at that step leaves on disk. Folders are not modelled beyond the paths' text: every path lives
+// in one flat table, and MakeFolders just records the mode. Truncating a file by rewriting it is
+// taken to reach the disk at once (the worst case), so an in-place rewrite shows up as lost data.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/services/file_system.h"
+
+struct SimulatedCrash {
+    int step;
+};
+
+class FakeFileSystem final : public tc::FileSystem {
+  public:
+    struct Inode {
+        std::string bytes, durableBytes;
+        unsigned mode = 0;
+    };
+
+    // A file that is already on disk, durably.
+    void Put(const std::string& path, const std::string& bytes, unsigned mode = 0600) {
+        auto node = std::make_shared<Inode>(Inode{bytes, bytes, mode});
+        entries_[path] = node;
+        durableEntries_[path] = node;
+    }
+    std::optional<std::string> Contents(const std::string& path) const {
+        auto it = entries_.find(path);
+        if (it == entries_.end()) {
+            return std::nullopt;
+        }
+        return it->second->bytes;
+    }
+    std::optional<unsigned> Mode(const std::string& path) const {
+        auto it = entries_.find(path);
+        if (it == entries_.end()) {
+            return std::nullopt;
+        }
+        return it->second->mode;
+    }
+    std::vector<std::string> Paths() const {
+        std::vector<std::string> out;
+        for (const auto& [path, node] : entries_) {
+            out.push_back(path);
+        }
+        return out;
+    }
+
+    void CrashAfter(int steps) { stepsLeft_ = steps; }
+    int steps() const { return steps_; }
+    void PowerCut() {
+        entries_ = durableEntries_;
+        for (auto& [path, node] : entries_) {
+            node->bytes = node->durableBytes;
+        }
+        stepsLeft_ = -1;
+    }
+    // Makes a step fail (as a full disk would) instead of crashing.
+    void FailWhen(std::function<bool(const std::string& op, const std::string& path)> fail) {
+        fail_ = std::move(fail);
+    }
+    std::map<std::string, unsigned> folders;
+
+    tc::FsRead ReadFile(const std::string& path) override {
+        tc::FsRead r;
+        if (Failing("read", path)) {
+            r.kind = tc::FsRead::Kind::Failed;
+            r.error = path + ": Input/output error";
+            return r;
+        }
+        auto it = entries_.find(path);
+        if (it == entries_.end()) {
+            r.kind = tc::FsRead::Kind::Absent;
+            return r;
+        }
+        r.kind = tc::FsRead::Kind::Ok;
+        r.bytes = it->second->bytes;
+        return r;
+    }
+    bool Exists(const std::string& path) override { return entries_.count(path) != 0; }
+    tc::FsStatus MakeFolders(const std::string& path, unsigned mode) override {
+        Step();
+        folders.emplace(path, mode);
+        return {};
+    }
+    tc::FsStatus WriteFile(const std::string& path, std::string_view bytes,
+                           unsigned mode) override {
+        Step();
+        if (Failing("write", path)) {
+            return {path + ": No space left on device"};
+        }
+        // Truncating an existing file may reach the disk before the new bytes do.
+        Inode& node = Node(path);
+        node.bytes = std::string(bytes);
+        node.durableBytes.clear();
+        node.mode = mode;
+        return {};
+    }
+    tc::FsStatus AppendFile(const std::string& path, std::string_view bytes,
+                            unsigned mode) override {
+        Step();
+        if (Failing("append", path)) {
+            return {path + ": No space left on device"};
+        }
+        Node(path).bytes += bytes;
+        Node(path).mode = mode;
+        return {};
+    }
+    tc::FsStatus SyncFile(const std::string& path) override {
+        Step();
+        auto it = entries_.find(path);
+        if (it == entries_.end()) {
+            return {path + ": No such file or directory"};
+        }
+        it->second->durableBytes = it->second->bytes;
+        return {};
+    }
+    tc::FsStatus Rename(const std::string& from, const std::string& to) override {
+        Step();
+        auto it = entries_.find(from);
+        if (it == entries_.end() || Failing("rename", from)) {
+            return {from + " -> " + to + ": No such file or directory"};
+        }
+        auto node = it->second;
+        entries_.erase(it);
+        entries_[to] = node;
+        return {};
+    }
+    tc::FsStatus Remove(const std::string& path) override {
+        Step();
+        if (entries_.erase(path) == 0) {
+            return {path + ": No such file or directory"};
+        }
+        return {};
+    }
+    tc::FsStatus SyncFolder(const std::string&) override {
+        Step();
+        durableEntries_ = entries_;
+        return {};
+    }
+
+  private:
+    void Step() {
+        ++steps_;
+        if (stepsLeft_ == 0) {
+            throw SimulatedCrash{steps_};
+        }
+        if (stepsLeft_ > 0) {
+            --stepsLeft_;
+        }
+    }
+    bool Failing(const std::string& op, const std::string& path) const {
+        return fail_ && fail_(op, path);
+    }
+    Inode& Node(const std::string& path) {
+        auto& node = entries_[path];
+        if (!node) {
+            node = std::make_shared<Inode>();
+        }
+        return *node;
+    }
+
+    std::map<std::string, std::shared_ptr<Inode>> entries_, durableEntries_;
+    std::function<bool(const std::string&, const std::string&)> fail_;
+    int stepsLeft_ = -1;
+    int steps_ = 0;
+};
