@@ -4,8 +4,10 @@
 //
 // Event system, once per frame right after the input poll:
 // - On a press, the topmost raycast-target graphic under the pointer is found over every active
-//   canvas (canvas order, then hierarchy order). The nearest enabled Button on that graphic's
-//   object or above it, if interactable, becomes the selected control and the pressed one.
+//   canvas (canvas order, then hierarchy order). A canvas takes presses only inside its own
+//   rectangle: the letterbox bars hit nothing, whatever is laid out beyond the canvas.
+//   The nearest enabled Button on that graphic's object or above it, if interactable, becomes
+//   the selected control and the pressed one.
 //   A press that finds no such button (a panel, an empty part of the screen, the 3D world, a
 //   button that is not interactable) clears the selection.
 // - On a release, the pressed button is clicked if the pointer is still over it and it is still

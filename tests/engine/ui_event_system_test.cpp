@@ -19,6 +19,7 @@ namespace {
 //     Locked  button that is not interactable            (440..640, 1060..1160)
 //   Overlay button, a later sibling over Play's right    (540..840, 910..1010)
 //   Shop    button at the bottom                         (340..740, 50..200)
+//   Outside button beyond the canvas's left edge         (-200..0, 910..1010)
 //     Icon    image inside the shop button               (340..440, 50..200)
 // A second canvas drawn on top:
 //   Cover   image over the right end of Shop             (640..740, 50..200)
@@ -43,6 +44,7 @@ struct Screen {
         Widget("Locked", panel, {0, 150}, {200, 100}, true).GetComponent<Button>()->interactable =
             false;
         Widget("Overlay", root, {150, 0}, {300, 100}, true);
+        Widget("Outside", root, {-640, 0}, {200, 100}, true);
         GameObject& shop = Widget("Shop", root, {0, -860 + 75}, {400, 150}, true);
         Widget("Icon", shop, {-150, 0}, {100, 150}, false);
 
@@ -112,7 +114,7 @@ const PressCase kPressCases[] = {
     {"press elsewhere, release over a button", kPanel, kPlay, "", {}},
     {"press on a panel clears the selection", kPanel, kPanel, "", {}},
     {"press on empty screen clears the selection", kEmpty, kEmpty, "", {}},
-    {"press outside the canvas clears the selection", kSideBar, kSideBar, "", {}},
+    {"press in the letterbox bar hits nothing laid out there", kSideBar, kSideBar, "", {}},
     {"later sibling is on top", kOverlap, kOverlap, "Overlay", {"Overlay"}},
     {"inactive object is not hit", kHidden, kHidden, "", {}},
     {"disabled image is not hit", kNoImage, kNoImage, "", {}},
@@ -257,7 +259,7 @@ TEST(EventSystem, ShownGraphicsComeInDrawingOrder) {
     s.w.ui.ForEachShownGraphic([&](Graphic& g) { order.push_back(g.gameObject().name); });
     // Hidden (inactive) and NoImage (disabled image) are not drawn; the top canvas comes last.
     EXPECT_EQ(order, (std::vector<std::string>{"Panel", "Play", "Label", "Locked", "Overlay",
-                                               "Shop", "Icon", "Cover"}));
+                                               "Outside", "Shop", "Icon", "Cover"}));
 }
 
 TEST(EventSystem, DisabledCanvasTakesNoPress) {

@@ -57,12 +57,17 @@ void UiEventSystem::ForEachShownGraphic(const std::function<void(Graphic&)>& fn)
 
 GameObject* UiEventSystem::RaycastTopmost(glm::vec2 windowPoint) const {
     GameObject* topmost = nullptr;
-    for (Canvas* canvas : ActiveCanvases())
+    for (Canvas* canvas : ActiveCanvases()) {
+        // The letterbox bars show nothing, so nothing laid out beyond the canvas is hit there.
+        CanvasFit fit = canvas->fit();
+        if (!Rect{fit.ToWindow({0, 0}), fit.ToWindow(canvas->reference())}.Contains(windowPoint))
+            continue;
         WalkGraphics(canvas->transform(), [&](Graphic& g) {
             RectTransform* rt = g.rectTransform();
             if (g.raycastTarget && rt && rt->ContainsScreenPoint(windowPoint))
                 topmost = &g.gameObject();
         });
+    }
     return topmost;
 }
 

@@ -30,7 +30,8 @@ class UiEventSystem final : public EngineSystem, public UiSystem {
     // The button pressed and not yet released, or nullptr.
     Button* pressed() const { return pressed_.Get(); }
     // Every enabled text and image on an active object of an active canvas, in drawing order
-    // (bottom first): what the renderer draws and what the bot can see.
+    // (bottom first): what the renderer draws (clipped to each canvas's rectangle) and what the
+    // bot can see.
     void ForEachShownGraphic(const std::function<void(Graphic&)>& fn) const;
     // Active, enabled top-level canvases from the bottom of the drawing order to the top.
     std::vector<Canvas*> ActiveCanvases() const;
