@@ -3,7 +3,10 @@
 // Registration happens from static initialisers in many translation units, so the registries
 // live in function-local statics (constructed on first use, whatever the initialisation order).
 
+#include <cxxabi.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -128,6 +131,25 @@ const OperationDesc* ReflectedType::FindOperation(std::string_view opName) const
 }
 
 namespace detail {
+
+std::string ReadableTypeName(const std::type_info& type) {
+    int status = 0;
+    char* demangled = abi::__cxa_demangle(type.name(), nullptr, nullptr, &status);
+    std::string name = status == 0 && demangled ? demangled : type.name();
+    std::free(demangled);
+    // Drop namespaces and enclosing classes, but not inside template arguments.
+    std::size_t cut = 0;
+    int angle = 0;
+    for (std::size_t i = 0; i + 1 < name.size(); ++i) {
+        if (name[i] == '<')
+            ++angle;
+        if (name[i] == '>')
+            --angle;
+        if (angle == 0 && name[i] == ':' && name[i + 1] == ':')
+            cut = i + 2;
+    }
+    return name.substr(cut);
+}
 
 std::vector<EnumValue> ParseEnumNames(std::string_view list, std::span<const std::int64_t> values) {
     std::vector<EnumValue> out;

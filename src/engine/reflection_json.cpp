@@ -10,6 +10,7 @@ namespace {
 
 constexpr std::string_view kRefForms =
     "expected {\"ref\": \"Root/Child\"}, {\"prefab\": \"prefabs/file.json\"} or null";
+constexpr int kMaxValueDepth = 64;
 constexpr std::string_view kAssetForm = "expected {\"asset\": \"folder/file.json\"} or null";
 
 std::size_t VecSize(FieldKind k) {
@@ -79,7 +80,9 @@ std::string DescribeJson(const Json& json) {
         case Json::value_t::number_float:
             return "the number " + json.dump();
         case Json::value_t::array:
-            return "an array";
+            return json.empty() ? "an empty array"
+                                : "an array of " + std::to_string(json.size()) +
+                                      (json.size() == 1 ? " value" : " values");
         case Json::value_t::object:
             return "an object";
         default:
@@ -154,6 +157,15 @@ bool JsonFieldReader::ReadFields(const std::vector<FieldDesc>& fields, void* ins
 
 bool JsonFieldReader::ReadValue(const TypeDesc& type, void* value, const Json& json,
                                 const std::string& pointer) {
+    // Records may hold lists of themselves; a file nested absurdly deep is refused, not
+    // followed to the end of the stack.
+    struct Depth {
+        int& d;
+        ~Depth() { --d; }
+    } depth{++depth_};
+    if (depth_ > kMaxValueDepth)
+        return Fail(pointer, "values are nested more than " + std::to_string(kMaxValueDepth) +
+                                 " levels deep");
     auto wrong = [&](std::string_view expected) {
         return Fail(pointer, "wrong value type: expected " + std::string(expected) + ", got " +
                                  DescribeJson(json));

@@ -80,6 +80,7 @@ class JsonFieldReader {
     std::string file_;
     ReferenceSource& refs_;
     ContentError error_;
+    int depth_ = 0;
 };
 
 class JsonFieldWriter {

@@ -48,6 +48,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -291,6 +292,9 @@ std::string_view TargetName() {
         return "Component";
 }
 
+// The class name without its namespaces ("RtRoute" for tc::test::RtRoute), for messages.
+std::string ReadableTypeName(const std::type_info& type);
+
 std::vector<EnumValue> ParseEnumNames(std::string_view commaSeparated,
                                       std::span<const std::int64_t> values);
 
@@ -419,10 +423,7 @@ TypeDesc MakeDesc() {
                       "components, objects and assets cannot be held by value: use a Ref or a "
                       "std::shared_ptr<const Asset type>");
         d.kind = FieldKind::Record;
-        if constexpr (HasStaticTypeName<T>)
-            d.name = std::string(T::StaticTypeName());
-        else
-            d.name = "record";
+        d.name = ReadableTypeName(typeid(T));
         d.reflect = [](Reflector& r) { T::Reflect(r); };
         if constexpr (HasValidate<T>)
             d.validate = [](const void* p) {
