@@ -1,7 +1,24 @@
-// Entry point; the command line, headless runner and window are wired up here.
+// tidecatch: the game. With --headless it runs without a window (fixed frame time, seedable).
 #include <cstdio>
+#include <exception>
 
-int main() {
-    std::printf("tidecatch %s\n", TIDECATCH_VERSION);
-    return 0;
+#include "app/app_options.h"
+#include "app/headless_runner.h"
+
+int main(int argc, char** argv) {
+    tc::app::ParseResult parsed = tc::app::ParseCommandLine(argc, argv);
+    if (!parsed.options)
+        return parsed.exitCode;
+    tc::app::AppOptions options = *parsed.options;
+    if (!options.headless) {
+        // The window front end is not part of this build yet; the same game runs headless.
+        std::fprintf(stderr, "tidecatch: this build has no window yet, running headless\n");
+        options.headless = true;
+    }
+    try {
+        return tc::app::RunHeadless(options);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "tidecatch: %s\n", e.what());
+        return 1;
+    }
 }

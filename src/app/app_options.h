@@ -1,0 +1,28 @@
+#pragma once
+// The program's command line.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace tc::app {
+
+struct AppOptions {
+    bool headless = false;
+    std::optional<double> seconds;       // simulated seconds to run
+    std::optional<std::int64_t> frames;  // frames to run
+    std::optional<std::uint32_t> seed;
+    std::string dataDir;     // empty: the standard data folder
+    std::string contentDir;  // the content folder
+    bool reset = false;
+    std::string logLevel = "error";
+};
+
+struct ParseResult {
+    std::optional<AppOptions> options;  // set when the program should run
+    int exitCode = 0;                   // otherwise: 0 after --help/--version, 2 for bad arguments
+};
+
+ParseResult ParseCommandLine(int argc, char** argv);
+
+}  // namespace tc::app

@@ -1,0 +1,138 @@
+#include "app/game_host.h"
+
+#include <cstdio>
+
+#include "app/filtered_log.h"
+#include "app/simulated_clock.h"
+#include "core/data_loader_controller.h"
+#include "engine/content_files.h"
+#include "engine/physics_world.h"
+#include "engine/render/camera_director.h"
+#include "engine/scene_file_source.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/file_prefs.h"
+#include "engine/services/file_system.h"
+#include "engine/services/jsonl_analytics.h"
+#include "engine/services/recording_haptics.h"
+#include "engine/services/recording_sound.h"
+#include "engine/services/shared_random.h"
+#include "engine/services/stream_log.h"
+#include "engine/services/system_clock.h"
+#include "engine/simulated_input.h"
+#include "engine/tween_engine.h"
+#include "engine/ui/ui_event_system.h"
+#include "platform/launch_hooks.h"
+
+namespace tc::app {
+
+namespace {
+
+// "20261222-214119", for the names of files moved aside.
+std::string StampOf(const LocalDateTime& t) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
+                  t.minute, t.second);
+    return buf;
+}
+
+}  // namespace
+
+GameHost::GameHost() = default;
+
+GameHost::~GameHost() {
+    // The world goes first so that components never outlive the services they use.
+    world_.reset();
+    Data_LoaderController::SetPreferences(nullptr);
+    Data_LoaderController::SetLog(nullptr);
+}
+
+bool GameHost::OpenDataFolder(const AppOptions& options, std::string& error) {
+    const EnvLookup env = ProcessEnvironment();
+    FolderChoice data = ResolveDataFolder(options.dataDir, env);
+    if (data.path.empty()) {
+        error = data.error;
+        return false;
+    }
+    dataFolder_ = data.path;
+    if (FsStatus made = fs_->MakeFolders(dataFolder_, 0700); !made) {
+        error = "cannot create the data folder " + dataFolder_ + ": " + made.error;
+        return false;
+    }
+
+    if (options.reset) {
+        // A new game never deletes the old one: the save and its backup are renamed aside.
+        const std::string stamp = StampOf(SystemClock().Now());
+        for (const char* suffix : {"", ".bak"}) {
+            const std::string path =
+                JoinPath(dataFolder_, std::string(FilePrefs::kFileName) + suffix);
+            if (!fs_->Exists(path))
+                continue;
+            const std::string aside = path + ".reset-" + stamp;
+            if (FsStatus moved = fs_->Rename(path, aside); !moved) {
+                error = "cannot move the old save " + path + " aside: " + moved.error;
+                return false;
+            }
+            std::fprintf(stderr, "tidecatch: old save kept as %s\n", aside.c_str());
+        }
+        fs_->SyncFolder(dataFolder_);
+    }
+    return true;
+}
+
+bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
+    fs_ = std::make_unique<PosixFileSystem>();
+
+    const EnvLookup env = ProcessEnvironment();
+    std::string logFile;
+    if (FolderChoice state = ResolveStateFolder(env); !state.path.empty()) {
+        if (fs_->MakeFolders(state.path, 0700))
+            logFile = JoinPath(state.path, "tidecatch.log");
+    }
+    log_ = std::make_shared<FilteredLog>(
+        std::make_shared<StreamLog>(stderr, logFile),
+        options.logLevel == "debug" ? LogLevel::Debug : LogLevel::Error);
+
+    if (!OpenDataFolder(options, error))
+        return false;
+
+    auto files = std::make_shared<DiskContentFiles>(options.contentDir);
+    auto scenes = std::make_shared<FileSceneSource>(files);
+    if (!scenes->Has(kStartupScene)) {
+        error =
+            "the content folder " + options.contentDir + " has no " + SceneFilePath(kStartupScene);
+        return false;
+    }
+
+    clock_ = std::make_shared<SimulatedClock>(SystemClock().Now());
+    prefs_ = std::make_unique<FilePrefs>(dataFolder_, *fs_, *clock_, *log_);
+    Data_LoaderController::SetPreferences(prefs_.get());
+    Data_LoaderController::SetLog(log_.get());
+
+    const std::uint64_t seed =
+        options.seed ? *options.seed : static_cast<std::uint64_t>(SystemClock().TickCount());
+
+    world_ = std::make_unique<EngineWorld>();
+    EngineWorld& w = *world_;
+    w.SetLog(log_);
+    w.SetClock(clock_);
+    w.SetRandom(std::make_shared<SharedRandom>(seed));
+    w.SetSound(std::make_shared<RecordingSound>());
+    w.SetHaptics(std::make_shared<RecordingHaptics>());
+    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, *fs_, *log_));
+    w.SetAnalyticsProgression(
+        std::make_shared<JsonlAnalyticsProgression>(dataFolder_, *fs_, *log_));
+    input_ = InstallSimulatedInput(w);
+    InstallUiSystem(w);
+    InstallPhysics(w);
+    InstallTweenEngine(w)->Seed(seed);
+    InstallCameras(w);
+    w.SetSceneSource(scenes);
+    return true;
+}
+
+void GameHost::Launch() {
+    RunLaunchHooks();
+    world_->LoadScene(kStartupScene);
+}
+
+}  // namespace tc::app

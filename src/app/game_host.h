@@ -1,0 +1,58 @@
+#pragma once
+// Builds one running game: the world with every engine system and service, the save store
+// wired to the preferences file, and the scene source over the content folder. The headless
+// runner and the desktop front end both start from here; only the input, clock, sound and
+// haptics differ between them.
+
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "engine/engine_world.h"
+
+namespace tc {
+class FileSystem;
+class PrefsStore;
+class SimulatedInput;
+}  // namespace tc
+
+namespace tc::app {
+
+class SimulatedClock;
+
+class GameHost {
+  public:
+    GameHost();
+    ~GameHost();
+    GameHost(const GameHost&) = delete;
+    GameHost& operator=(const GameHost&) = delete;
+
+    // Sets everything up for a headless run. Returns false (with `error` set) when the data
+    // folder cannot be used or the content folder lacks the start-up scene.
+    bool SetUpHeadless(const AppOptions& options, std::string& error);
+
+    // Runs the launch hooks (the save store's load) and asks for the start-up scene.
+    void Launch();
+
+    EngineWorld& world() { return *world_; }
+    SimulatedInput& input() { return *input_; }
+    SimulatedClock& clock() { return *clock_; }
+    const std::string& dataFolder() const { return dataFolder_; }
+
+    static constexpr const char* kStartupScene = "Startup";
+
+  private:
+    bool OpenDataFolder(const AppOptions& options, std::string& error);
+
+    std::unique_ptr<FileSystem> fs_;
+    std::shared_ptr<Log> log_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::shared_ptr<SimulatedClock> clock_;
+    std::shared_ptr<SimulatedInput> input_;
+    std::string dataFolder_;
+    // Declared last: the world's objects go first on destruction, while the services they
+    // may still call on their way out (log, prefs) are alive.
+    std::unique_ptr<EngineWorld> world_;
+};
+
+}  // namespace tc::app

@@ -1,0 +1,58 @@
+#include "app/headless_runner.h"
+
+#include <cstdio>
+#include <string>
+
+#include "app/game_host.h"
+#include "app/simulated_clock.h"
+#include "core/data_loader_controller.h"
+
+namespace tc::app {
+
+namespace {
+
+constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr double kDefaultSeconds = 60.0;
+
+void PrintSummary(const EngineWorld& world) {
+    std::printf(
+        "summary: scene %s, frames %llu, simulated %.1f s, money %.2f, depth level %d, capacity "
+        "level %d, earning level %d, location %d\n",
+        std::string(world.ActiveSceneName()).c_str(),
+        static_cast<unsigned long long>(world.frameCount()), static_cast<double>(world.time()),
+        static_cast<double>(Data_LoaderController::GetFloat("money")),
+        Data_LoaderController::GetInt("levelDepth"), Data_LoaderController::GetInt("levelCapacity"),
+        Data_LoaderController::GetInt("levelEarning"),
+        Data_LoaderController::GetInt("levelLocation"));
+}
+
+}  // namespace
+
+int RunHeadless(const AppOptions& options) {
+    GameHost host;
+    std::string error;
+    if (!host.SetUpHeadless(options, error)) {
+        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        return 2;
+    }
+    host.Launch();
+
+    EngineWorld& world = host.world();
+    const std::int64_t frames =
+        options.frames ? *options.frames
+                       : static_cast<std::int64_t>(
+                             options.seconds.value_or(kDefaultSeconds) / kFrameTime + 0.5);
+    for (std::int64_t i = 0; i < frames; ++i) {
+        host.clock().Advance(kFrameTime);
+        world.Tick(kFrameTime);
+        if (!world.LastSceneError().empty()) {
+            std::fprintf(stderr, "tidecatch: broken content: %s\n", world.LastSceneError().c_str());
+            return 2;
+        }
+    }
+    world.SendQuit();
+    PrintSummary(world);
+    return 0;
+}
+
+}  // namespace tc::app
