@@ -1,8 +1,9 @@
 #include "engine/content_files.h"
 
-#include <sys/stat.h>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace tc {
 
@@ -43,8 +44,8 @@ std::string DiskContentFiles::FullPath(std::string_view path) const {
 }
 
 bool DiskContentFiles::Exists(std::string_view path) const {
-    struct stat st {};
-    return ::stat(FullPath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    std::error_code ec;
+    return std::filesystem::is_regular_file(FullPath(path), ec);
 }
 
 std::optional<std::string> DiskContentFiles::Read(std::string_view path) const {

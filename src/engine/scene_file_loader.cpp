@@ -286,19 +286,21 @@ bool ContentLoader::Build::Validate() {
 }
 
 GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
-    if (path.empty()) {
-        problem = "the path is empty";
-        return nullptr;
-    }
+    return FindObjectByPath(roots, path, problem);
+}
+
+GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
+                             std::string& problem) {
     GameObject* found = nullptr;
-    std::string_view rest = path;
     std::string walked;
-    bool first = true;
-    while (true) {
-        std::size_t slash = rest.find('/');
-        std::string_view part = rest.substr(0, slash);
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
         std::vector<GameObject*> matches;
-        if (first) {
+        if (!found) {
             for (GameObject* r : roots)
                 if (r->IsAlive() && r->name == part)
                     matches.push_back(r);
@@ -307,7 +309,7 @@ GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string&
                 if (child->gameObject().IsAlive() && child->gameObject().name == part)
                     matches.push_back(&child->gameObject());
         }
-        const std::string where = first ? "at the top level" : "under \"" + walked + "\"";
+        const std::string where = found ? "under \"" + walked + "\"" : "at the top level";
         if (matches.empty()) {
             problem = "no object named \"" + std::string(part) + "\" " + where;
             return nullptr;
@@ -318,12 +320,10 @@ GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string&
             return nullptr;
         }
         found = matches.front();
-        walked += (first ? "" : "/") + std::string(part);
-        first = false;
-        if (slash == std::string_view::npos)
-            return found;
-        rest.remove_prefix(slash + 1);
+        walked += (walked.empty() ? "" : "/") + std::string(part);
+        start = end + 1;
     }
+    return found;
 }
 
 // --- ContentLoader

@@ -115,6 +115,35 @@ TEST(FieldRoundTrip, ReadingSetsTheCppValues) {
     EXPECT_EQ(e.label, "") << "members not in the file keep their defaults";
 }
 
+// Whatever is registered (the engine's components and assets as well as these tests'), a
+// default instance writes JSON that reads back into an equal instance.
+TEST(FieldRoundTrip, EveryRegisteredTypeRoundTripsItsDefaults) {
+    NoReferences refs;
+    JsonFieldWriter writer;
+    const std::string_view skip[] = {"type"};
+    for (const ReflectedType* t : ComponentTypes()) {
+        SCOPED_TRACE(std::string(t->name));
+        std::unique_ptr<Component> a = t->createComponent();
+        std::unique_ptr<Component> b = t->createComponent();
+        const Json written = writer.WriteComponent(*a);
+        EXPECT_EQ(written["type"], std::string(t->name));
+        JsonFieldReader reader("test.json", refs);
+        ASSERT_TRUE(reader.ReadFields(t->fields(), InstanceOf(*b), written, "", skip, t->name))
+            << reader.error().Message();
+        EXPECT_TRUE(JsonNear(written, writer.WriteComponent(*b)));
+    }
+    for (const ReflectedType* t : AssetTypes()) {
+        SCOPED_TRACE(std::string(t->name));
+        std::unique_ptr<Asset> a = t->createAsset();
+        std::unique_ptr<Asset> b = t->createAsset();
+        const Json written = writer.WriteAsset(*a);
+        JsonFieldReader reader("test.json", refs);
+        ASSERT_TRUE(reader.ReadFields(t->fields(), InstanceOf(*b), written, "", skip, t->name))
+            << reader.error().Message();
+        EXPECT_TRUE(JsonNear(written, writer.WriteAsset(*b)));
+    }
+}
+
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content_test_support.h"
+#include "engine/live_references.h"
 #include "engine/scene_file_source.h"
 #include "world_test_support.h"
 
@@ -108,6 +109,43 @@ TEST_F(FileScenes, BrokenSceneReportsAndLeavesNothing) {
         << world.LastSceneError();
     EXPECT_EQ(world.FindObjectByName("A"), nullptr);
     EXPECT_EQ(log->errors(), 1);
+}
+
+}  // namespace
+}  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// The inspector's live edit: a field set from JSON while the scene runs, references included.
+TEST(LiveEdit, ReadsFieldsAgainstTheRunningWorld) {
+    ContentWorld cw;
+    cw.files->Add("scenes/s.json", kPartners);
+    std::string error;
+    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    GameObject& probe = cw.world.CreateGameObject("Probe");
+    auto& e = probe.AddComponent<RtEverything>();
+    const ReflectedType* type = FindComponentType("RtEverything");
+    LiveReferences refs(cw.loader);
+    JsonFieldReader reader("inspector", refs);
+    const std::string_view skip[] = {"type"};
+
+    ASSERT_TRUE(reader.ReadFields(type->fields(), InstanceOf(e),
+                                  Json::parse(R"({"target": {"ref": "Second"},
+                                    "anchor": {"ref": "Second/Third"},
+                                    "kind": {"asset": "fish/cod.json"}})"),
+                                  "", skip, "RtEverything"))
+        << reader.error().Message();
+    EXPECT_EQ(e.target.Get(), cw.Find("Second")->GetComponent<RtTarget>());
+    EXPECT_EQ(e.anchor.Get(), &cw.Find("Second/Third")->transform());
+    EXPECT_EQ(e.kind->fishID, "cod");
+
+    EXPECT_FALSE(reader.ReadFields(type->fields(), InstanceOf(e),
+                                   Json::parse(R"({"other": {"ref": "Second/Fourth"}})"), "", skip,
+                                   "RtEverything"));
+    EXPECT_NE(reader.error().Message().find("no object named \"Fourth\" under \"Second\""),
+              std::string::npos)
+        << reader.error().Message();
 }
 
 }  // namespace
