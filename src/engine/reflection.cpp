@@ -74,7 +74,6 @@ std::vector<const ReflectedType*> AssetTypes() {
 void Reflector::AddField(FieldDesc f) {
     for (auto& existing : fields_)
         TC_ASSERT(existing.name != f.name, "a Reflect function names the same field twice");
-    TC_ASSERT(f.name != "type", "\"type\" is reserved for the type name in content files");
     fields_.push_back(std::move(f));
 }
 
@@ -103,6 +102,10 @@ void ReflectedType::Describe() const {
         return;
     auto r = std::make_shared<Reflector>();
     reflect(*r);
+    for (auto& f : r->fields())
+        TC_ASSERT(f.name != "type",
+                  "a component or asset field may not be called \"type\": content files use it "
+                  "for the type name");
     described_ = std::move(r);
 }
 

@@ -20,7 +20,9 @@ struct BrokenCase {
     const char* problem;                       // expected words
 };
 
-void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // A scene whose one object "A" (with a child "B" and an RtTarget) carries an RtEverything with
 // these extra members.
