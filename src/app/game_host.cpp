@@ -6,8 +6,7 @@
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
 #include "engine/content_files.h"
-#include "engine/physics_world.h"
-#include "engine/render/camera_director.h"
+#include "engine/engine_systems.h"
 #include "engine/scene_file_source.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/file_prefs.h"
@@ -18,9 +17,6 @@
 #include "engine/services/shared_random.h"
 #include "engine/services/stream_log.h"
 #include "engine/services/system_clock.h"
-#include "engine/simulated_input.h"
-#include "engine/tween_engine.h"
-#include "engine/ui/ui_event_system.h"
 #include "platform/launch_hooks.h"
 
 namespace tc::app {
@@ -121,11 +117,7 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, *fs_, *log_));
     w.SetAnalyticsProgression(
         std::make_shared<JsonlAnalyticsProgression>(dataFolder_, *fs_, *log_));
-    input_ = InstallSimulatedInput(w);
-    InstallUiSystem(w);
-    InstallPhysics(w);
-    InstallTweenEngine(w)->Seed(seed);
-    InstallCameras(w);
+    input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
     return true;
 }

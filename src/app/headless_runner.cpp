@@ -1,5 +1,6 @@
 #include "app/headless_runner.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -23,7 +24,7 @@ void PrintSummary(const EngineWorld& world) {
         static_cast<double>(Data_LoaderController::GetFloat("money")),
         Data_LoaderController::GetInt("levelDepth"), Data_LoaderController::GetInt("levelCapacity"),
         Data_LoaderController::GetInt("levelEarning"),
-        Data_LoaderController::GetInt("levelLocation"));
+        std::max(1, Data_LoaderController::GetInt("levelLocation")));
 }
 
 }  // namespace
