@@ -14,7 +14,7 @@ using AnalyticsValue = std::variant<int, float, double, bool, std::string>;
 using AnalyticsParams = std::vector<std::pair<std::string, AnalyticsValue>>;
 
 class AnalyticsEvents {
-public:
+  public:
     virtual ~AnalyticsEvents() = default;
     virtual void ReportEvent(std::string_view name, const AnalyticsParams& params) = 0;
     // Sends (writes out) everything buffered so far.
@@ -24,7 +24,7 @@ public:
 enum class ProgressionStatus { Start, Complete, Fail };
 
 class AnalyticsProgression {
-public:
+  public:
     virtual ~AnalyticsProgression() = default;
     virtual void Initialize() = 0;
     virtual void ReportProgression(ProgressionStatus status, std::string_view name) = 0;

@@ -33,7 +33,7 @@ inline TimeSpan operator-(const LocalDateTime& a, const LocalDateTime& b) {
 }
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual LocalDateTime Now() const = 0;
     // Milliseconds since an arbitrary start; wraps like a 32-bit tick count where used as a seed.

@@ -4,7 +4,7 @@
 namespace tc {
 
 class Haptics {
-public:
+  public:
     virtual ~Haptics() = default;
     virtual void Init() = 0;
     virtual void Vibrate(int milliseconds) = 0;

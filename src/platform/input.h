@@ -7,7 +7,7 @@
 namespace tc {
 
 class Input {
-public:
+  public:
     virtual ~Input() = default;
     // The primary button went down in this frame.
     virtual bool GetMouseButtonDown(int button = 0) const = 0;

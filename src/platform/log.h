@@ -10,7 +10,7 @@ class GameObject;
 enum class LogLevel { Debug, Error };
 
 class Log {
-public:
+  public:
     virtual ~Log() = default;
     virtual void Write(LogLevel level, std::string_view message, const GameObject* context) = 0;
     void Debug(std::string_view message, const GameObject* context = nullptr) {

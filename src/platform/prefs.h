@@ -7,7 +7,7 @@
 namespace tc {
 
 class PrefsStore {
-public:
+  public:
     virtual ~PrefsStore() = default;
     virtual bool HasKey(std::string_view key) const = 0;
     // The stored text, or the empty text when the key is absent.

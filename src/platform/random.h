@@ -7,7 +7,7 @@
 namespace tc {
 
 class RandomGenerator {
-public:
+  public:
     virtual ~RandomGenerator() = default;
     // Uniform int in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
     virtual int Next(int minInclusive, int maxExclusive) = 0;
@@ -16,7 +16,7 @@ public:
 };
 
 class Random {
-public:
+  public:
     virtual ~Random() = default;
     // Uniform float in [min, max], both ends possible.
     virtual float Range(float min, float max) = 0;

@@ -15,12 +15,12 @@
 namespace tc {
 
 // One assertion for misuse of the engine API: the message says how to fix it.
-#define TC_ASSERT(cond, msg)                                                              \
-    do {                                                                                  \
-        if (!(cond)) {                                                                    \
-            std::fprintf(stderr, "%s:%d: %s (%s)\n", __FILE__, __LINE__, msg, #cond);     \
-            std::abort();                                                                 \
-        }                                                                                 \
+#define TC_ASSERT(cond, msg)                                                          \
+    do {                                                                              \
+        if (!(cond)) {                                                                \
+            std::fprintf(stderr, "%s:%d: %s (%s)\n", __FILE__, __LINE__, msg, #cond); \
+            std::abort();                                                             \
+        }                                                                             \
     } while (0)
 
 // Shared by an object and every Ref to it; `alive` drops when the object is destroyed.
@@ -30,7 +30,7 @@ struct LifeToken {
 
 // Base of everything a Ref can point to (GameObject, Component).
 class Object {
-public:
+  public:
     Object() : life_(std::make_shared<LifeToken>()) {}
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -39,24 +39,24 @@ public:
     bool IsAlive() const { return life_->alive; }
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
-protected:
+  protected:
     // Called by the engine's destroy pass: from here on every Ref tests false.
     void MarkDead() { life_->alive = false; }
     friend class ObjectLifetime;
 
-private:
+  private:
     std::shared_ptr<LifeToken> life_;
 };
 
 // Grants the engine the right to end an object's life before its memory goes.
 class ObjectLifetime {
-public:
+  public:
     static void MarkDead(Object& o) { o.MarkDead(); }
 };
 
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* target) {  // NOLINT: implicit on purpose, `Ref<Fish> r = this;`
@@ -95,7 +95,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<LifeToken> life_;
 };

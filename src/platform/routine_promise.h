@@ -16,11 +16,11 @@ class Component;
 struct RoutineState {
     coro::coroutine_handle<> frame;
     Component* owner = nullptr;
-    float waitSeconds = 0.0f;   // game seconds left to wait
-    bool waitFrame = false;     // resume at the next resume pass
-    bool finished = false;      // ran to its end
-    bool stopped = false;       // stopped from outside; the frame has been destroyed
-    bool resuming = false;      // inside resume(): a stop now only marks it, the frame goes after
+    float waitSeconds = 0.0f;  // game seconds left to wait
+    bool waitFrame = false;    // resume at the next resume pass
+    bool finished = false;     // ran to its end
+    bool stopped = false;      // stopped from outside; the frame has been destroyed
+    bool resuming = false;     // inside resume(): a stop now only marks it, the frame goes after
     bool running() const { return !finished && !stopped; }
 };
 
@@ -70,7 +70,8 @@ inline bool RoutineHandle::IsRunning() const {
 
 inline Routine& Routine::operator=(Routine&& o) noexcept {
     if (this != &o) {
-        if (handle_) handle_.destroy();
+        if (handle_)
+            handle_.destroy();
         handle_ = o.handle_;
         o.handle_ = nullptr;
     }
@@ -78,7 +79,8 @@ inline Routine& Routine::operator=(Routine&& o) noexcept {
 }
 
 inline Routine::~Routine() {
-    if (handle_) handle_.destroy();
+    if (handle_)
+        handle_.destroy();
 }
 
 }  // namespace tc

@@ -35,7 +35,7 @@ class Component;
 enum class Layer { Default = 0, IgnoreRaycast = 2 };
 
 class GameObject final : public Object {
-public:
+  public:
     GameObject(World& world, std::string name);
     ~GameObject() override;
 
@@ -81,7 +81,7 @@ public:
     bool activationPending = false;  // built by a scene load or Instantiate, not yet activated
     std::uint64_t creationIndex = 0;
 
-private:
+  private:
     World* world_;
     Transform transform_;
     bool activeSelf_ = true;
@@ -91,7 +91,7 @@ private:
 class Collider;
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -132,17 +132,17 @@ public:
     GameObject* owner_ = nullptr;
     bool awoken = false;
     bool started = false;
-    bool enabledCalled = false;  // OnEnable ran and no OnDisable since
+    bool enabledCalled = false;   // OnEnable ran and no OnDisable since
     bool pendingDestroy = false;  // Destroy(component) was called; it goes at the end of the frame
     std::uint64_t creationIndex = 0;
 
-private:
+  private:
     bool enabled_ = true;
 };
 
 // Everything a component can ask of the world it lives in. The engine implements it.
 class World {
-public:
+  public:
     virtual ~World() = default;
 
     // --- objects
@@ -210,7 +210,8 @@ public:
         std::vector<T*> all;
         ForEachComponent([&](Component& c) {
             auto* t = dynamic_cast<T*>(&c);
-            if (t && (includeInactive || c.isActiveAndEnabled())) all.push_back(t);
+            if (t && (includeInactive || c.isActiveAndEnabled()))
+                all.push_back(t);
             return true;
         });
         return all;
@@ -220,14 +221,16 @@ public:
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive()) return t;
+        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+            return t;
     return nullptr;
 }
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
     if (includeInactive || activeInHierarchy())
-        if (T* t = GetComponent<T>()) return t;
+        if (T* t = GetComponent<T>())
+            return t;
     for (Transform* child : transform_.children())
         if (T* t = child->gameObject().template GetComponentInChildren<T>(includeInactive))
             return t;

@@ -6,7 +6,7 @@
 namespace tc {
 
 class Sound {
-public:
+  public:
     virtual ~Sound() = default;
     // Plays the named effect once, default volume and pitch.
     virtual void PlayEffect(std::string_view name) = 0;

@@ -14,7 +14,7 @@ class GameObject;
 
 // A Transform is owned by its GameObject and dies with it; Ref<Transform> works like any Ref.
 class Transform final : public Object {
-public:
+  public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
 
     GameObject& gameObject() const { return *owner_; }
@@ -57,7 +57,7 @@ public:
     int childCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int i) const { return children_.at(static_cast<size_t>(i)); }
 
-private:
+  private:
     GameObject* owner_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;

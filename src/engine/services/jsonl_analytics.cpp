@@ -108,9 +108,9 @@ bool JsonlOutbox::Append(const std::vector<std::string>& lines) {
     if (!s) {
         // Part of it may have reached the file and end mid-line; if so, close it off next time.
         const FsRead now = fs_.ReadFile(path_);
-        needsLineBreak_ = now.kind == FsRead::Kind::Failed ||
-                          (now.kind == FsRead::Kind::Ok && !now.bytes.empty() &&
-                           now.bytes.back() != '\n');
+        needsLineBreak_ =
+            now.kind == FsRead::Kind::Failed ||
+            (now.kind == FsRead::Kind::Ok && !now.bytes.empty() && now.bytes.back() != '\n');
         log_.Error("could not write the analytics outbox: " + s.error +
                    "; the lines are kept for the next send");
         return false;
