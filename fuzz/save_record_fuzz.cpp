@@ -2,7 +2,8 @@
 // short by a crash, edited by hand, written by an older build).
 //
 // Rules checked on every input:
-//  - the load never throws, never rewrites the record itself and logs at most one error;
+//  - the load never throws, never rewrites the record itself and logs at most one error, on one
+//    line;
 //  - a record it complains about is kept, byte for byte, under "SaveData.damaged"; a record it
 //    does not complain about is not copied anywhere, and every one of its entries was loaded;
 //  - what SaveData then writes reads back in a fresh process without any complaint, to the same
@@ -141,6 +142,9 @@ void Run(const std::string& record) {
         if (prefs.GetString(damagedKey) != record) {
             Fail("a damaged record was not kept under \"" + damagedKey +
                  "\": " + Printable(record));
+        }
+        if (errors[0].find_first_of("\n\r") != std::string::npos) {
+            Fail("the error is more than one line: " + Printable(errors[0]));
         }
         if (errors[0].find('"' + damagedKey + '"') == std::string::npos) {
             Fail("the error does not say where the damaged record is kept: " +

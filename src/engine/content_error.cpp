@@ -1,33 +1,8 @@
 #include "engine/content_error.h"
 
+#include "platform/log.h"
+
 namespace tc {
-namespace {
-
-// Names and texts from a file are quoted in messages as they are, except control characters,
-// which are written the way JSON escapes them: the message stays one line.
-std::string OnOneLine(const std::string& m) {
-    std::string out;
-    for (char c : m) {
-        const unsigned char u = static_cast<unsigned char>(c);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\r') {
-            out += "\\r";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (u < 0x20 || u == 0x7F) {
-            static const char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[u >> 4];
-            out += kHex[u & 0xF];
-        } else {
-            out += c;
-        }
-    }
-    return out;
-}
-
-}  // namespace
 
 std::string ContentError::Message() const {
     std::string m = file.empty() ? std::string("content") : file;
@@ -40,6 +15,8 @@ std::string ContentError::Message() const {
     m += ": " + problem;
     if (!referencedFrom.empty())
         m += " (referenced from " + referencedFrom + ")";
+    // Names from the file are quoted as they are; control characters in them must not break the
+    // line.
     return OnOneLine(m);
 }
 
