@@ -13,7 +13,7 @@
 //    object of texts, else those of a readable .bak, else nothing;
 //  - a readable prefs.json is left as it is and nothing is reported; a file that cannot be used
 //    is never lost: its bytes are kept under a ".damaged-" name (no earlier file is overwritten)
-//    and the error names that file;
+//    and an error, one line long, names that file;
 //  - after a set, prefs.json holds exactly the old values and the new one, the .bak holds the
 //    file it replaced, and a second opening reads it all back without a complaint; setting the
 //    same value again writes the same bytes.
@@ -143,6 +143,11 @@ void Run(const std::string& input) {
 
     if (earlierDamage && fs.Contents(kDamagedName) != kEarlierDamage) {
         Fail("an earlier damaged file was overwritten, input " + Printable(input));
+    }
+    for (const std::string& line : errors) {
+        if (line.find_first_of("\n\r") != std::string::npos) {
+            Fail("an error is more than one line: " + Printable(line));
+        }
     }
     if (fs.Contents(kMain + ".tmp") || fs.Contents(kBak + ".tmp")) {
         Fail("opening left a temp file behind, input " + Printable(input));
