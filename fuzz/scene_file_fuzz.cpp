@@ -16,6 +16,8 @@
 //  - a load that fails says why in one line that begins with the name of a content file, and
 //    leaves nothing behind: no scene object, no component of the reflection test types, no
 //    prefab or asset in the loader's caches;
+//  - a scene that loads runs: a few frames with a tap in the middle of the screen (scene loads
+//    it asks for come from the same files);
 //  - a scene that loads is written back (SceneToJson), and that text loads in a fresh world and
 //    writes back the same (numbers to a small tolerance: rotations go through a quaternion).
 
@@ -32,6 +34,7 @@
 #include "engine/engine_systems.h"
 #include "engine/engine_world.h"
 #include "engine/scene_file_loader.h"
+#include "engine/scene_file_source.h"
 #include "engine/scene_file_writer.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
@@ -40,6 +43,7 @@
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/services/shared_random.h"
+#include "engine/simulated_input.h"
 #include "fuzz_support.h"
 
 namespace {
@@ -112,7 +116,8 @@ struct FuzzWorld {
         world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
         world.SetAnalyticsEvents(std::make_shared<tc::RecordingAnalyticsEvents>());
         world.SetAnalyticsProgression(std::make_shared<tc::RecordingAnalyticsProgression>());
-        tc::InstallEngineSystems(world, 1);
+        input = tc::InstallEngineSystems(world, 1).input;
+        world.SetSceneSource(std::make_shared<tc::FileSceneSource>(files));
         loader = std::make_unique<tc::ContentLoader>(world, files);
     }
     int LiveObjects() const {
@@ -127,6 +132,7 @@ struct FuzzWorld {
     std::shared_ptr<tc::CapturingLog> log = std::make_shared<tc::CapturingLog>();
     tc::EngineWorld world;
     std::shared_ptr<tc::MemoryContentFiles> files;
+    std::shared_ptr<tc::SimulatedInput> input;
     std::unique_ptr<tc::ContentLoader> loader;
 };
 
@@ -258,6 +264,10 @@ void Run(std::string_view input) {
             return;
         }
         written = tc::SceneToJson(roots, w.loader->Writer()).dump();
+        w.input->Tap({540.0f, 960.0f});
+        for (int frame = 0; frame < 6; ++frame) {
+            w.world.Tick(1.0f / 30.0f);
+        }
     }
     // In a world of its own, so that no singleton of the first one is still registered.
     CheckRoundTrip(files, written, input);
