@@ -16,6 +16,8 @@
 //  - a load that fails says why in one line that begins with the name of a content file, and
 //    leaves nothing behind: no scene object, no component of the reflection test types, no
 //    prefab or asset in the loader's caches;
+//  - loading the same scene again in the same world gives the same outcome (the loader's caches
+//    keep nothing of a failed load);
 //  - a scene that loads runs: a few frames with a tap in the middle of the screen (scene loads
 //    it asks for come from the same files);
 //  - a scene that loads is written back (SceneToJson), and that text loads in a fresh world and
@@ -260,10 +262,29 @@ void Run(std::string_view input) {
         std::vector<tc::GameObject*> roots;
         if (!w.loader->LoadScene(kScenePath, error, &roots)) {
             CheckFailure(w, files, error, input);
+            // Nothing of the failed load lingers in the loader either: the same load fails the
+            // same way.
+            std::string again;
+            if (w.loader->LoadScene(kScenePath, again)) {
+                Fail("a scene that failed to load (" + Printable(error) +
+                     ") loads the second time; input " + Printable(input));
+            }
+            if (again != error) {
+                Fail("a scene that failed to load with " + Printable(error) +
+                     " fails the second time with " + Printable(again) + "; input " +
+                     Printable(input));
+            }
+            CheckFailure(w, files, again, input);
             ForgetTestTypeJournals();
             return;
         }
         written = tc::SceneToJson(roots, w.loader->Writer()).dump();
+        // Loading it again, with its prefabs and assets now cached, works as well.
+        std::string again;
+        if (!w.loader->LoadScene(kScenePath, again)) {
+            Fail("a scene that loaded fails the second time: " + Printable(again) + "; input " +
+                 Printable(input));
+        }
         w.input->Tap({540.0f, 960.0f});
         for (int frame = 0; frame < 6; ++frame) {
             w.world.Tick(1.0f / 30.0f);
