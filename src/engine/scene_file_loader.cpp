@@ -109,6 +109,18 @@ class ContentLoader::Build final : public ReferenceSource {
     bool Fail(const std::string& pointer, std::string problem) {
         return reader_.Fail(pointer, std::move(problem));
     }
+    // Runs `each(item, itsPointer)` over `list`, which must be an array of `what` at `pointer`;
+    // stops at the first item that fails.
+    bool ForEachItem(const Json& list, const std::string& pointer, std::string_view what,
+                     const std::function<bool(const Json&, const std::string&)>& each) {
+        if (!list.is_array())
+            return Fail(pointer, "wrong value type: expected an array of " + std::string(what) +
+                                     ", got " + DescribeJson(list));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!each(list[i], PointerTo(pointer, i)))
+                return false;
+        return true;
+    }
     JsonFieldReader& reader() { return reader_; }
 
   private:
@@ -176,31 +188,18 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
         !ReadTransform(go, json["transform"], PointerTo(pointer, "transform")))
         return nullptr;
 
-    if (json.contains("components")) {
-        const Json& comps = json["components"];
-        const std::string at = PointerTo(pointer, "components");
-        if (!comps.is_array()) {
-            Fail(at,
-                 "wrong value type: expected an array of components, got " + DescribeJson(comps));
-            return nullptr;
-        }
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (!CreateComponent(go, comps[i], PointerTo(at, i)))
-                return nullptr;
-    }
-
-    if (json.contains("children")) {
-        const Json& children = json["children"];
-        const std::string at = PointerTo(pointer, "children");
-        if (!children.is_array()) {
-            Fail(at,
-                 "wrong value type: expected an array of objects, got " + DescribeJson(children));
-            return nullptr;
-        }
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (!CreateObject(children[i], PointerTo(at, i), &go.transform(), false, depth + 1))
-                return nullptr;
-    }
+    if (json.contains("components") &&
+        !ForEachItem(
+            json["components"], PointerTo(pointer, "components"), "components",
+            [&](const Json& item, const std::string& at) { return CreateComponent(go, item, at); }))
+        return nullptr;
+    if (json.contains("children") &&
+        !ForEachItem(json["children"], PointerTo(pointer, "children"), "objects",
+                     [&](const Json& item, const std::string& at) {
+                         return CreateObject(item, at, &go.transform(), false, depth + 1) !=
+                                nullptr;
+                     }))
+        return nullptr;
     return &go;
 }
 
@@ -422,15 +421,11 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
                         "unknown field \"" + it.key() + "\" of a scene (known fields: objects)"));
             if (!json.contains("objects"))
                 return done(b.Fail("", "a scene file needs \"objects\": [...]"));
-            const Json& objects = json["objects"];
-            if (!objects.is_array())
-                return done(b.Fail("/objects",
-                                   "wrong value type: expected an array of objects, "
-                                   "got " +
-                                       DescribeJson(objects)));
-            for (std::size_t i = 0; i < objects.size(); ++i)
-                if (!b.CreateObject(objects[i], PointerTo("/objects", i), nullptr, false, 0))
-                    return done(false);
+            if (!b.ForEachItem(json["objects"], "/objects", "objects",
+                               [&](const Json& item, const std::string& at) {
+                                   return b.CreateObject(item, at, nullptr, false, 0) != nullptr;
+                               }))
+                return done(false);
             if (!b.ReadFields() || !b.Validate())
                 return done(false);
             built = b.roots;
