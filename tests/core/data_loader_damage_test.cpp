@@ -1,6 +1,6 @@
-#include <cctype>
 #include <string>
 
+#include "../test_names.h"
 #include "save_store_fixture.h"
 
 using DL = Data_LoaderController;
@@ -83,15 +83,7 @@ TEST_P(SaveStoreDamage, LoadsWhatItCanKeepsTheOriginalAndLogsOneError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveStoreDamage, ::testing::ValuesIn(kDamage),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST_F(SaveStoreTest, SeveralFaultsMakeOneErrorLine) {
     prefs.SetString("SaveData", R"({"s":"x","i":"a&z|b","f":"c&1","d":5})");

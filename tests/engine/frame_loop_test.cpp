@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../test_names.h"
 #include "platform/launch_hooks.h"
 #include "world_test_support.h"
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedStepCase{"NegativeOrBrokenTimesCountAsZero",
                                     {-1.0f, NAN, INFINITY, 0.02f},
                                     {0, 0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tc::test::CaseName());
 
 TEST(FrameTimeTest, DeltaTimeAndTimeFollowTheCappedFrame) {
     EngineWorld world;

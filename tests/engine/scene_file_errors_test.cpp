@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "../test_names.h"
 #include "content_test_support.h"
 
 namespace tc::test {
@@ -323,7 +324,7 @@ TEST_P(BrokenSceneFile, StopsWithOneMessageAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenSceneFile, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tc::test::CaseName());
 
 TEST(BrokenSceneFile, MissingSceneFileNamesIt) {
     ContentWorld cw;
