@@ -22,6 +22,10 @@ struct DamageCase {
     const char* problem;  // a phrase the one error line must hold
 };
 
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 const DamageCase kDamage[] = {
     {"cut short", R"({"s":"","i":"levelDepth&3")", "s= i= f= d=", "not valid JSON"},
     {"empty text", "", "s= i= f= d=", "not valid JSON"},
