@@ -386,60 +386,66 @@ bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out
     return true;
 }
 
-bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
-                              std::vector<GameObject*>* roots) {
+template <class Made, class Load>
+Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error, Load&& load) {
     ContentError e;
-    std::vector<GameObject*> built;
-    bool ok = false;
+    Made made{};
     {
         EngineWorld::ActivationBatch batch(world_);
         Begin();
-        ok = [&] {
-            std::string problem;
-            if (!IsValidContentPath(contentPath, problem)) {
-                e.problem = problem;
-                return false;
-            }
-            Json json;
-            if (!ParseFile(contentPath, "scene", json, e))
-                return false;
-            Build b(*this, std::string(contentPath));
-            auto done = [&](bool result) {
-                if (!result)
-                    e = b.error();
-                return result;
-            };
-            if (!json.is_object())
-                return done(b.Fail("",
-                                   "wrong value type: a scene file holds {\"objects\": [...]}, "
-                                   "got " +
-                                       DescribeJson(json)));
-            for (auto it = json.begin(); it != json.end(); ++it)
-                if (it.key() != "objects")
-                    return done(b.Fail(
-                        PointerTo("", it.key()),
-                        "unknown field \"" + it.key() + "\" of a scene (known fields: objects)"));
-            if (!json.contains("objects"))
-                return done(b.Fail("", "a scene file needs \"objects\": [...]"));
-            if (!b.ForEachItem(json["objects"], "/objects", "objects",
-                               [&](const Json& item, const std::string& at) {
-                                   return b.CreateObject(item, at, nullptr, false, 0) != nullptr;
-                               }))
-                return done(false);
-            if (!b.ReadFields() || !b.Validate())
-                return done(false);
-            built = b.roots;
-            return true;
-        }();
-        if (!ok && e.file.empty())
+        made = load(e);
+        if (!made && e.file.empty())
             e.file = std::string(contentPath);
-        End(ok);
+        End(static_cast<bool>(made));
     }
-    if (!ok)
-        return Fail(std::move(e), error);
-    if (roots)
+    if (!made)
+        Fail(std::move(e), error);
+    return made;
+}
+
+bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
+                              std::vector<GameObject*>* roots) {
+    std::vector<GameObject*> built;
+    const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
+        std::string problem;
+        if (!IsValidContentPath(contentPath, problem)) {
+            e.problem = problem;
+            return false;
+        }
+        Json json;
+        if (!ParseFile(contentPath, "scene", json, e))
+            return false;
+        Build b(*this, std::string(contentPath));
+        auto done = [&](bool result) {
+            if (!result)
+                e = b.error();
+            return result;
+        };
+        if (!json.is_object())
+            return done(b.Fail("",
+                               "wrong value type: a scene file holds {\"objects\": [...]}, "
+                               "got " +
+                                   DescribeJson(json)));
+        for (auto it = json.begin(); it != json.end(); ++it)
+            if (it.key() != "objects")
+                return done(b.Fail(
+                    PointerTo("", it.key()),
+                    "unknown field \"" + it.key() + "\" of a scene (known fields: objects)"));
+        if (!json.contains("objects"))
+            return done(b.Fail("", "a scene file needs \"objects\": [...]"));
+        if (!b.ForEachItem(json["objects"], "/objects", "objects",
+                           [&](const Json& item, const std::string& at) {
+                               return b.CreateObject(item, at, nullptr, false, 0) != nullptr;
+                           }))
+            return done(false);
+        if (!b.ReadFields() || !b.Validate())
+            return done(false);
+        built = b.roots;
+        return true;
+    });
+    if (ok && roots)
         *roots = std::move(built);
-    return true;
+    return ok;
 }
 
 GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
@@ -535,38 +541,14 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
 }
 
 GameObject* ContentLoader::LoadPrefab(std::string_view contentPath, std::string& error) {
-    ContentError e;
-    GameObject* root = nullptr;
-    {
-        EngineWorld::ActivationBatch batch(world_);
-        Begin();
-        root = PrefabFor(contentPath, e);
-        End(root != nullptr);
-    }
-    if (!root) {
-        if (e.file.empty())
-            e.file = std::string(contentPath);
-        Fail(std::move(e), error);
-    }
-    return root;
+    return LoadInBatch<GameObject*>(contentPath, error,
+                                    [&](ContentError& e) { return PrefabFor(contentPath, e); });
 }
 
 std::shared_ptr<const Asset> ContentLoader::LoadAsset(std::string_view contentPath,
                                                       std::string& error) {
-    ContentError e;
-    std::shared_ptr<const Asset> asset;
-    {
-        EngineWorld::ActivationBatch batch(world_);
-        Begin();
-        asset = AssetFor(contentPath, e);
-        End(asset != nullptr);
-    }
-    if (!asset) {
-        if (e.file.empty())
-            e.file = std::string(contentPath);
-        Fail(std::move(e), error);
-    }
-    return asset;
+    return LoadInBatch<std::shared_ptr<const Asset>>(
+        contentPath, error, [&](ContentError& e) { return AssetFor(contentPath, e); });
 }
 
 GameObject* ContentLoader::CachedPrefab(std::string_view contentPath) const {
