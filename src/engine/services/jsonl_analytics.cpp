@@ -3,7 +3,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <limits>
 #include <type_traits>
 #include <variant>
 
@@ -17,7 +16,9 @@ namespace {
 
 using nlohmann::ordered_json;
 
-constexpr std::int64_t kLastSeq = std::numeric_limits<std::int64_t>::max();
+// Sequence numbers stay below 2^53, the largest range every JSON reader holds exactly; a
+// damaged file's larger number is not counted on from (it could overflow).
+constexpr std::int64_t kLastSeq = std::int64_t{1} << 53;
 
 ordered_json ToJson(const AnalyticsValue& value) {
     return std::visit(
