@@ -236,7 +236,8 @@ void Data_LoaderController::LoadData() {
         for (std::size_t n = 0; n < problems.size(); ++n) {
             message += (n ? "; " : "") + problems[n];
         }
-        LogError(message);
+        // Entry texts are quoted as they are; control characters in them must not break the line.
+        LogError(tc::OnOneLine(message));
     }
 
     integersDict = std::move(ints);

@@ -1,5 +1,7 @@
 #include "engine/content_error.h"
 
+#include "platform/log.h"
+
 namespace tc {
 
 std::string ContentError::Message() const {
@@ -13,7 +15,9 @@ std::string ContentError::Message() const {
     m += ": " + problem;
     if (!referencedFrom.empty())
         m += " (referenced from " + referencedFrom + ")";
-    return m;
+    // Names from the file are quoted as they are; control characters in them must not break the
+    // line.
+    return OnOneLine(m);
 }
 
 std::string PointerTo(const std::string& base, std::string_view key) {

@@ -3,7 +3,8 @@
 //
 // Message(): "scenes/Dive.json at /objects/3/components/1/speed: expected a number, got \"fast\""
 // A problem inside a file loaded on behalf of another (a prefab or asset named by a scene) also
-// says where it was referenced from.
+// says where it was referenced from. A message is always one line: control characters in names
+// taken from the file come out as JSON escapes ("\n").
 
 #include <cstddef>
 #include <string>

@@ -54,6 +54,12 @@ std::string SyntaxReason(const std::string& what) {
     return what;
 }
 
+// "number overflow parsing '1e400'" without nlohmann's "[json.exception.out_of_range.406] ".
+std::string NumberOverflowReason(const std::string& what) {
+    const std::size_t at = what.find("] ");
+    return at == std::string::npos ? what : what.substr(at + 2);
+}
+
 // References inside an asset file: prefabs and other assets, never scene objects.
 class AssetReferences final : public ReferenceSource {
   public:
@@ -381,6 +387,20 @@ bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out
         error.file = std::string(path);
         LineAndColumn(*text, e.byte, error.line, error.column);
         error.problem = "JSON syntax error: " + SyntaxReason(e.what());
+        return false;
+    } catch (const Json::out_of_range& e) {
+        // A number beyond a double ("1e400"). nlohmann names the number but not its place, so
+        // the place is where that number first appears in the text.
+        error = ContentError{};
+        error.file = std::string(path);
+        const std::string reason = NumberOverflowReason(e.what());
+        const std::size_t quote = reason.find('\'');
+        if (quote != std::string::npos && reason.size() > quote + 2) {
+            const std::string number = reason.substr(quote + 1, reason.size() - quote - 2);
+            if (std::size_t at = text->find(number); at != std::string::npos)
+                LineAndColumn(*text, at + 1, error.line, error.column);
+        }
+        error.problem = "JSON number out of range: " + reason;
         return false;
     }
     return true;

@@ -58,6 +58,8 @@ const DamageCase kDamage[] = {
      "s= i= f= d=", R"("1.0" is not a whole number)"},
     {"double not a number", R"({"s":"","i":"","f":"","d":"x&1e"})",
      "s= i= f= d=", R"("1e" is not a double-precision number)"},
+    {"control character in an entry", R"({"s":"a\nb\u0001","i":"","f":"","d":""})",
+     "s= i= f= d=", R"(entry 1 "a\nb\u0001" has no "&")"},
     {"extra & in text", R"({"s":"a&b&c|d&e","i":"","f":"","d":""})", "s=a&b|d&e i= f= d=",
      R"(entry 1 "a&b&c" has more than one "&"; read it as key "a" with value "b")"},
 };

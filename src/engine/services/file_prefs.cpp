@@ -73,7 +73,9 @@ bool FilePrefs::Load(const std::string& path, Values& into, std::string& bytes, 
     Values values;
     for (const auto& [key, value] : json.items()) {
         if (!value.is_string()) {
-            why = "the value of \"" + key + "\" is " + value.type_name() + ", not a text";
+            // The key is quoted as the file has it, with control characters escaped (one line).
+            why =
+                "the value of \"" + OnOneLine(key) + "\" is " + value.type_name() + ", not a text";
             return false;
         }
         values.emplace(key, value.get<std::string>());

@@ -130,6 +130,7 @@ const DamageCase kDamagedFiles[] = {
     {"empty", "", "is not valid JSON"},
     {"not an object", "[\"SaveData\"]", "holds array, not an object"},
     {"a value that is not text", "{\"SaveData\": 5}", "the value of \"SaveData\" is number"},
+    {"a key with a control character", "{\"a\\nb\": 5}", "the value of \"a\\nb\" is number"},
     {"unreadable", nullptr, "cannot be read: /data/tidecatch/prefs.json: Input/output error"},
 };
 
