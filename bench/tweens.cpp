@@ -55,6 +55,20 @@ glm::vec3 Goal(int i) {
     return {static_cast<float>(i % 7), 1.0f, static_cast<float>(i % 13)};
 }
 
+// Runs one round of n tweens to warm the pools, then one per iteration, and reports the tweens
+// and the heap allocations per tween of the measured rounds.
+template <class Round>
+void MeasureRounds(benchmark::State& state, int n, Round& round) {
+    round();
+    long long before = gAllocations.load();
+    for (auto _ : state)
+        round();
+    long long allocations = gAllocations.load() - before;
+    state.SetItemsProcessed(state.iterations() * n);
+    state.counters["allocs_per_tween"] = benchmark::Counter(
+        static_cast<double>(allocations) / static_cast<double>(state.iterations() * n));
+}
+
 void BM_TidecatchStepRunningMoves(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     Scene scene(n);
@@ -107,15 +121,8 @@ void BM_TidecatchMakeRunFinish(benchmark::State& state) {
         scene.tweens->Step(kFrame);
         scene.tweens->Step(kFrame);
     };
-    round();  // warm the pool
-    long long before = gAllocations.load();
-    for (auto _ : state)
-        round();
-    long long allocations = gAllocations.load() - before;
+    MeasureRounds(state, n, round);
     benchmark::DoNotOptimize(done);
-    state.SetItemsProcessed(state.iterations() * n);
-    state.counters["allocs_per_tween"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations() * n));
 }
 BENCHMARK(BM_TidecatchMakeRunFinish)->Arg(1000);
 
@@ -143,15 +150,8 @@ void BM_TweenyMakeRunFinish(benchmark::State& state) {
                     ++done;
             }
     };
-    round();
-    long long before = gAllocations.load();
-    for (auto _ : state)
-        round();
-    long long allocations = gAllocations.load() - before;
+    MeasureRounds(state, n, round);
     benchmark::DoNotOptimize(done);
-    state.SetItemsProcessed(state.iterations() * n);
-    state.counters["allocs_per_tween"] = benchmark::Counter(
-        static_cast<double>(allocations) / static_cast<double>(state.iterations() * n));
 }
 BENCHMARK(BM_TweenyMakeRunFinish)->Arg(1000);
 

@@ -21,18 +21,6 @@
 
 namespace tc::app {
 
-namespace {
-
-// "20261222-214119", for the names of files moved aside.
-std::string StampOf(const LocalDateTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
-    return buf;
-}
-
-}  // namespace
-
 GameHost::GameHost() = default;
 
 GameHost::~GameHost() {
@@ -57,7 +45,7 @@ bool GameHost::OpenDataFolder(const AppOptions& options, std::string& error) {
 
     if (options.reset) {
         // A new game never deletes the old one: the save and its backup are renamed aside.
-        const std::string stamp = StampOf(SystemClock().Now());
+        const std::string stamp = SystemClock().Now().ToFileStamp();
         for (const char* suffix : {"", ".bak"}) {
             const std::string path =
                 JoinPath(dataFolder_, std::string(FilePrefs::kFileName) + suffix);

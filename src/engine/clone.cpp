@@ -12,6 +12,7 @@
 #include <string>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/engine_world.h"
@@ -29,7 +30,18 @@ struct ClonedComponent {
 
 class Cloner {
   public:
-    explicit Cloner(EngineWorld& world) : world_(world) {}
+    // The hierarchy is taken as it stands before the first copy is made: a copy placed under
+    // the original or under one of its descendants is not copied again.
+    Cloner(EngineWorld& world, const GameObject& original) : world_(world) {
+        std::vector<const GameObject*> open = {&original};
+        while (!open.empty()) {
+            const GameObject* obj = open.back();
+            open.pop_back();
+            originals_.insert(obj);
+            for (const Transform* child : obj->transform().children())
+                open.push_back(&child->gameObject());
+        }
+    }
 
     GameObject& CopyObject(const GameObject& original, Transform* parent) {
         GameObject& copy = world_.CreateGameObject(original.name, parent);
@@ -70,8 +82,9 @@ class Cloner {
             components_.push_back({&fresh, type});
         }
 
-        for (const Transform* child : original.transform().children())
-            if (child->gameObject().IsAlive())
+        const std::vector<Transform*> children = original.transform().children();
+        for (const Transform* child : children)
+            if (child->gameObject().IsAlive() && originals_.count(&child->gameObject()))
                 CopyObject(child->gameObject(), &copy.transform());
         return copy;
     }
@@ -91,6 +104,7 @@ class Cloner {
 
   private:
     EngineWorld& world_;
+    std::unordered_set<const GameObject*> originals_;
     std::unordered_map<const Object*, Object*> map_;
     std::vector<ClonedComponent> components_;
 };
@@ -100,7 +114,7 @@ class Cloner {
 GameObject& CloneHierarchy(const GameObject& original, EngineWorld& world, Transform* parent) {
     TC_ASSERT(original.IsAlive(), "Instantiate of a destroyed object: test its Ref first");
     EngineWorld::ActivationBatch batch(world);
-    Cloner cloner(world);
+    Cloner cloner(world, original);
     GameObject& copy = cloner.CopyObject(original, parent);
     cloner.RemapRefs();
     return copy;

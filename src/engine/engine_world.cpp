@@ -395,12 +395,14 @@ void EngineWorld::Tick(float frameDt) {
     time_ += dt;
     const bool sceneReady = scenesLoaded_ > 0 && !pendingScene_;
 
+    // The frame's components are fixed before anything of the frame runs: what a click (or any
+    // earlier hook) creates starts in the next frame, like everything created during a frame.
+    BuildFrameList();
     if (inputPoll_)
         inputPoll_();
     ForSystems([](EngineSystem& s) { s.OnFrameStart(); });
     ForSystems([](EngineSystem& s) { s.OnEventSystem(); });
 
-    BuildFrameList();
     RunStarts();
     if (launchFocus_ && !launchFocusSent_ && sceneReady) {
         launchFocusSent_ = true;

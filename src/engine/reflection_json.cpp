@@ -510,24 +510,22 @@ Json JsonFieldWriter::WriteFields(const std::vector<FieldDesc>& fields,
     return obj;
 }
 
-Json JsonFieldWriter::WriteComponent(const Component& c) const {
+Json JsonFieldWriter::WriteTyped(std::string_view typeName, const ReflectedType* type,
+                                 const void* instance) const {
     Json obj = Json::object();
-    obj["type"] = std::string(c.TypeName());
-    const ReflectedType* t = FindComponentType(c.TypeName());
-    if (!t)
+    obj["type"] = std::string(typeName);
+    if (!type)
         return obj;
-    obj.update(WriteFields(t->fields(), InstanceOf(c)));
+    obj.update(WriteFields(type->fields(), instance));
     return obj;
 }
 
+Json JsonFieldWriter::WriteComponent(const Component& c) const {
+    return WriteTyped(c.TypeName(), FindComponentType(c.TypeName()), InstanceOf(c));
+}
+
 Json JsonFieldWriter::WriteAsset(const Asset& a) const {
-    Json obj = Json::object();
-    obj["type"] = std::string(a.TypeName());
-    const ReflectedType* t = FindAssetType(a.TypeName());
-    if (!t)
-        return obj;
-    obj.update(WriteFields(t->fields(), InstanceOf(a)));
-    return obj;
+    return WriteTyped(a.TypeName(), FindAssetType(a.TypeName()), InstanceOf(a));
 }
 
 }  // namespace tc

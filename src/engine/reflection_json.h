@@ -96,6 +96,9 @@ class JsonFieldWriter {
 
   private:
     Json WriteRef(const Object* target) const;
+    // {"type": typeName, ...fields}; just the type when it has no registered fields.
+    Json WriteTyped(std::string_view typeName, const ReflectedType* type,
+                    const void* instance) const;
 };
 
 // "Root/Child/Grandchild": the names from the top of the hierarchy down to `obj`.

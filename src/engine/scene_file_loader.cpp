@@ -115,6 +115,18 @@ class ContentLoader::Build final : public ReferenceSource {
     bool Fail(const std::string& pointer, std::string problem) {
         return reader_.Fail(pointer, std::move(problem));
     }
+    // Runs `each(item, itsPointer)` over `list`, which must be an array of `what` at `pointer`;
+    // stops at the first item that fails.
+    bool ForEachItem(const Json& list, const std::string& pointer, std::string_view what,
+                     const std::function<bool(const Json&, const std::string&)>& each) {
+        if (!list.is_array())
+            return Fail(pointer, "wrong value type: expected an array of " + std::string(what) +
+                                     ", got " + DescribeJson(list));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!each(list[i], PointerTo(pointer, i)))
+                return false;
+        return true;
+    }
     JsonFieldReader& reader() { return reader_; }
 
   private:
@@ -182,31 +194,18 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
         !ReadTransform(go, json["transform"], PointerTo(pointer, "transform")))
         return nullptr;
 
-    if (json.contains("components")) {
-        const Json& comps = json["components"];
-        const std::string at = PointerTo(pointer, "components");
-        if (!comps.is_array()) {
-            Fail(at,
-                 "wrong value type: expected an array of components, got " + DescribeJson(comps));
-            return nullptr;
-        }
-        for (std::size_t i = 0; i < comps.size(); ++i)
-            if (!CreateComponent(go, comps[i], PointerTo(at, i)))
-                return nullptr;
-    }
-
-    if (json.contains("children")) {
-        const Json& children = json["children"];
-        const std::string at = PointerTo(pointer, "children");
-        if (!children.is_array()) {
-            Fail(at,
-                 "wrong value type: expected an array of objects, got " + DescribeJson(children));
-            return nullptr;
-        }
-        for (std::size_t i = 0; i < children.size(); ++i)
-            if (!CreateObject(children[i], PointerTo(at, i), &go.transform(), false, depth + 1))
-                return nullptr;
-    }
+    if (json.contains("components") &&
+        !ForEachItem(
+            json["components"], PointerTo(pointer, "components"), "components",
+            [&](const Json& item, const std::string& at) { return CreateComponent(go, item, at); }))
+        return nullptr;
+    if (json.contains("children") &&
+        !ForEachItem(json["children"], PointerTo(pointer, "children"), "objects",
+                     [&](const Json& item, const std::string& at) {
+                         return CreateObject(item, at, &go.transform(), false, depth + 1) !=
+                                nullptr;
+                     }))
+        return nullptr;
     return &go;
 }
 
@@ -407,64 +406,66 @@ bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out
     return true;
 }
 
-bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
-                              std::vector<GameObject*>* roots) {
+template <class Made, class Load>
+Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error, Load&& load) {
     ContentError e;
-    std::vector<GameObject*> built;
-    bool ok = false;
+    Made made{};
     {
         EngineWorld::ActivationBatch batch(world_);
         Begin();
-        ok = [&] {
-            std::string problem;
-            if (!IsValidContentPath(contentPath, problem)) {
-                e.problem = problem;
-                return false;
-            }
-            Json json;
-            if (!ParseFile(contentPath, "scene", json, e))
-                return false;
-            Build b(*this, std::string(contentPath));
-            auto done = [&](bool result) {
-                if (!result)
-                    e = b.error();
-                return result;
-            };
-            if (!json.is_object())
-                return done(b.Fail("",
-                                   "wrong value type: a scene file holds {\"objects\": [...]}, "
-                                   "got " +
-                                       DescribeJson(json)));
-            for (auto it = json.begin(); it != json.end(); ++it)
-                if (it.key() != "objects")
-                    return done(b.Fail(
-                        PointerTo("", it.key()),
-                        "unknown field \"" + it.key() + "\" of a scene (known fields: objects)"));
-            if (!json.contains("objects"))
-                return done(b.Fail("", "a scene file needs \"objects\": [...]"));
-            const Json& objects = json["objects"];
-            if (!objects.is_array())
-                return done(b.Fail("/objects",
-                                   "wrong value type: expected an array of objects, "
-                                   "got " +
-                                       DescribeJson(objects)));
-            for (std::size_t i = 0; i < objects.size(); ++i)
-                if (!b.CreateObject(objects[i], PointerTo("/objects", i), nullptr, false, 0))
-                    return done(false);
-            if (!b.ReadFields() || !b.Validate())
-                return done(false);
-            built = b.roots;
-            return true;
-        }();
-        if (!ok && e.file.empty())
+        made = load(e);
+        if (!made && e.file.empty())
             e.file = std::string(contentPath);
-        End(ok);
+        End(static_cast<bool>(made));
     }
-    if (!ok)
-        return Fail(std::move(e), error);
-    if (roots)
+    if (!made)
+        Fail(std::move(e), error);
+    return made;
+}
+
+bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
+                              std::vector<GameObject*>* roots) {
+    std::vector<GameObject*> built;
+    const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
+        std::string problem;
+        if (!IsValidContentPath(contentPath, problem)) {
+            e.problem = problem;
+            return false;
+        }
+        Json json;
+        if (!ParseFile(contentPath, "scene", json, e))
+            return false;
+        Build b(*this, std::string(contentPath));
+        auto done = [&](bool result) {
+            if (!result)
+                e = b.error();
+            return result;
+        };
+        if (!json.is_object())
+            return done(b.Fail("",
+                               "wrong value type: a scene file holds {\"objects\": [...]}, "
+                               "got " +
+                                   DescribeJson(json)));
+        for (auto it = json.begin(); it != json.end(); ++it)
+            if (it.key() != "objects")
+                return done(b.Fail(
+                    PointerTo("", it.key()),
+                    "unknown field \"" + it.key() + "\" of a scene (known fields: objects)"));
+        if (!json.contains("objects"))
+            return done(b.Fail("", "a scene file needs \"objects\": [...]"));
+        if (!b.ForEachItem(json["objects"], "/objects", "objects",
+                           [&](const Json& item, const std::string& at) {
+                               return b.CreateObject(item, at, nullptr, false, 0) != nullptr;
+                           }))
+            return done(false);
+        if (!b.ReadFields() || !b.Validate())
+            return done(false);
+        built = b.roots;
+        return true;
+    });
+    if (ok && roots)
         *roots = std::move(built);
-    return true;
+    return ok;
 }
 
 GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
@@ -560,38 +561,14 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
 }
 
 GameObject* ContentLoader::LoadPrefab(std::string_view contentPath, std::string& error) {
-    ContentError e;
-    GameObject* root = nullptr;
-    {
-        EngineWorld::ActivationBatch batch(world_);
-        Begin();
-        root = PrefabFor(contentPath, e);
-        End(root != nullptr);
-    }
-    if (!root) {
-        if (e.file.empty())
-            e.file = std::string(contentPath);
-        Fail(std::move(e), error);
-    }
-    return root;
+    return LoadInBatch<GameObject*>(contentPath, error,
+                                    [&](ContentError& e) { return PrefabFor(contentPath, e); });
 }
 
 std::shared_ptr<const Asset> ContentLoader::LoadAsset(std::string_view contentPath,
                                                       std::string& error) {
-    ContentError e;
-    std::shared_ptr<const Asset> asset;
-    {
-        EngineWorld::ActivationBatch batch(world_);
-        Begin();
-        asset = AssetFor(contentPath, e);
-        End(asset != nullptr);
-    }
-    if (!asset) {
-        if (e.file.empty())
-            e.file = std::string(contentPath);
-        Fail(std::move(e), error);
-    }
-    return asset;
+    return LoadInBatch<std::shared_ptr<const Asset>>(
+        contentPath, error, [&](ContentError& e) { return AssetFor(contentPath, e); });
 }
 
 GameObject* ContentLoader::CachedPrefab(std::string_view contentPath) const {

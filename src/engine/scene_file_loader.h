@@ -84,6 +84,11 @@ class ContentLoader {
     std::shared_ptr<const Asset> AssetFor(std::string_view path, ContentError& error);
     void Begin();
     void End(bool ok);
+    // Runs `load(ContentError&)`, which returns what it made or an empty value, as one outermost
+    // load in one activation batch; a failure is reported in `error`, in `contentPath` unless the
+    // fault lies in a file it refers to.
+    template <class Made, class Load>
+    Made LoadInBatch(std::string_view contentPath, std::string& error, Load&& load);
 
     EngineWorld& world_;
     std::shared_ptr<const ContentFiles> files_;

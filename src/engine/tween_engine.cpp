@@ -524,71 +524,61 @@ void TweenEngine::OnComponentDestroyed(Component& c) {
 
 // --- kinds
 
-Tween TweenEngine::Move(Transform& t, const glm::vec3& to, float duration) {
-    Tween h = Create(Kind::Move, t.gameObject(), &t, duration);
+Tween TweenEngine::CreateOn(Kind kind, Transform& t, const glm::vec3& to, float duration) {
+    Tween h = Create(kind, t.gameObject(), &t, duration);
     At(h.index()).to = to;
     return h;
+}
+
+Tween TweenEngine::Move(Transform& t, const glm::vec3& to, float duration) {
+    return CreateOn(Kind::Move, t, to, duration);
 }
 
 Tween TweenEngine::LocalMove(Transform& t, const glm::vec3& to, float duration) {
-    Tween h = Create(Kind::LocalMove, t.gameObject(), &t, duration);
-    At(h.index()).to = to;
-    return h;
+    return CreateOn(Kind::LocalMove, t, to, duration);
 }
 
 Tween TweenEngine::MoveAxis(Transform& t, Axis axis, float to, float duration) {
-    Tween h = Create(Kind::MoveAxis, t.gameObject(), &t, duration);
+    Tween h = CreateOn(Kind::MoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
     At(h.index()).axis = axis;
-    At(h.index()).to.x = to;
     return h;
 }
 
 Tween TweenEngine::LocalMoveAxis(Transform& t, Axis axis, float to, float duration) {
-    Tween h = Create(Kind::LocalMoveAxis, t.gameObject(), &t, duration);
+    Tween h = CreateOn(Kind::LocalMoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
     At(h.index()).axis = axis;
-    At(h.index()).to.x = to;
     return h;
 }
 
 Tween TweenEngine::Jump(Transform& t, const glm::vec3& to, float jumpPower, int numJumps,
                         float duration) {
-    Tween h = Create(Kind::Jump, t.gameObject(), &t, duration);
+    Tween h = CreateOn(Kind::Jump, t, to, duration);
     Slot& s = At(h.index());
-    s.to = to;
     s.jumpPower = jumpPower;
     s.numJumps = std::max(numJumps, 1);
     return h;
 }
 
 Tween TweenEngine::Rotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-    Tween h = Create(Kind::Rotate, t.gameObject(), &t, duration);
-    At(h.index()).to = eulerDegrees;
-    return h;
+    return CreateOn(Kind::Rotate, t, eulerDegrees, duration);
 }
 
 Tween TweenEngine::LocalRotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-    Tween h = Create(Kind::LocalRotate, t.gameObject(), &t, duration);
-    At(h.index()).to = eulerDegrees;
-    return h;
+    return CreateOn(Kind::LocalRotate, t, eulerDegrees, duration);
 }
 
 Tween TweenEngine::LookAt(Transform& t, const glm::vec3& worldPoint, float duration) {
-    Tween h = Create(Kind::LookAt, t.gameObject(), &t, duration);
-    At(h.index()).to = worldPoint;
-    return h;
+    return CreateOn(Kind::LookAt, t, worldPoint, duration);
 }
 
 Tween TweenEngine::Scale(Transform& t, const glm::vec3& to, float duration) {
-    Tween h = Create(Kind::Scale, t.gameObject(), &t, duration);
-    At(h.index()).to = to;
-    return h;
+    return CreateOn(Kind::Scale, t, to, duration);
 }
 
 Tween TweenEngine::ShakePosition(Transform& t, float duration, const glm::vec3& strength,
                                  int vibrato, float randomness, bool fadeOut) {
-    Tween h = Create(Kind::ShakePosition, t.gameObject(), &t, duration);
+    Tween h = CreateOn(Kind::ShakePosition, t, strength, duration);
     Slot& s = At(h.index());
-    s.to = strength;
     s.vibrato = vibrato;
     s.randomness = randomness;
     s.fadeOut = fadeOut;

@@ -196,6 +196,8 @@ class TweenEngine final : public Tweens, public EngineSystem {
     }
 
     Tween Create(Kind kind, const Object& lifeTarget, Transform* transform, float duration);
+    // A tween of `t` (which also bounds its life) heading for `to`.
+    Tween CreateOn(Kind kind, Transform& t, const glm::vec3& to, float duration);
     bool TargetsAlive(const Slot& s) const;
     void StepOne(std::uint32_t index, float dt);
     void Begin(Slot& s);

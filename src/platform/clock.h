@@ -16,6 +16,9 @@ struct LocalDateTime {
     static LocalDateTime FromSeconds(std::int64_t seconds);
     // "MM/dd/yyyy HH:mm:ss", e.g. "03/07/2026 09:05:00".
     std::string ToText() const;
+    // "yyyyMMdd-HHmmss", e.g. "20260307-090500": sorts like the date, for the names of files
+    // kept aside.
+    std::string ToFileStamp() const;
     // Parses exactly the form ToText writes; nullopt for anything else (or an impossible date).
     static std::optional<LocalDateTime> Parse(std::string_view text);
     bool operator==(const LocalDateTime&) const = default;

@@ -81,10 +81,12 @@ class Ref {
     }
     T& operator*() const { return *operator->(); }
 
-    // True when both name the same target, whether or not it is still alive.
+    // True when both name the same target, whether or not it is still alive. The life token
+    // takes part: an object made later at a freed object's address is another target.
     template <class U>
     bool operator==(const Ref<U>& other) const {
-        return static_cast<const void*>(ptr_) == static_cast<const void*>(other.Raw());
+        return static_cast<const void*>(ptr_) == static_cast<const void*>(other.Raw()) &&
+               !life_.owner_before(other.life_) && !other.life_.owner_before(life_);
     }
     bool operator==(std::nullptr_t) const { return Get() == nullptr; }
 
@@ -96,6 +98,9 @@ class Ref {
     }
 
   private:
+    template <class U>
+    friend class Ref;
+
     T* ptr_ = nullptr;
     std::weak_ptr<LifeToken> life_;
 };

@@ -192,26 +192,31 @@ class World {
     virtual class CameraSystem& cameras() = 0;
 
     // --- look-ups by type
+    // Every live T in creation order, active and enabled ones only unless asked; `fn(T&)` returns
+    // false to stop.
+    template <class T, class Fn>
+    void ForEachObjectOfType(bool includeInactive, Fn&& fn) const {
+        ForEachComponent([&](Component& c) {
+            auto* t = dynamic_cast<T*>(&c);
+            if (t && (includeInactive || c.isActiveAndEnabled()))
+                return static_cast<bool>(fn(*t));
+            return true;
+        });
+    }
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
         T* found = nullptr;
-        ForEachComponent([&](Component& c) {
-            auto* t = dynamic_cast<T*>(&c);
-            if (t && (includeInactive || c.isActiveAndEnabled())) {
-                found = t;
-                return false;
-            }
-            return true;
+        ForEachObjectOfType<T>(includeInactive, [&](T& t) {
+            found = &t;
+            return false;
         });
         return found;
     }
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> all;
-        ForEachComponent([&](Component& c) {
-            auto* t = dynamic_cast<T*>(&c);
-            if (t && (includeInactive || c.isActiveAndEnabled()))
-                all.push_back(t);
+        ForEachObjectOfType<T>(includeInactive, [&](T& t) {
+            all.push_back(&t);
             return true;
         });
         return all;

@@ -1,6 +1,6 @@
-#include <cctype>
 #include <string>
 
+#include "../test_names.h"
 #include "save_store_fixture.h"
 
 using DL = Data_LoaderController;
@@ -21,6 +21,10 @@ struct DamageCase {
     const char* kept;     // Tables() after the load
     const char* problem;  // a phrase the one error line must hold
 };
+
+void PrintTo(const DamageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const DamageCase kDamage[] = {
     {"cut short", R"({"s":"","i":"levelDepth&3")", "s= i= f= d=", "not valid JSON"},
@@ -85,15 +89,7 @@ TEST_P(SaveStoreDamage, LoadsWhatItCanKeepsTheOriginalAndLogsOneError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, SaveStoreDamage, ::testing::ValuesIn(kDamage),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n) {
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) {
-                                     ch = '_';
-                                 }
-                             }
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST_F(SaveStoreTest, SeveralFaultsMakeOneErrorLine) {
     prefs.SetString("SaveData", R"({"s":"x","i":"a&z|b","f":"c&1","d":5})");

@@ -215,6 +215,47 @@ TEST_F(Clone, CopiesOfATemplateAreOrdinarySceneObjects) {
     EXPECT_EQ(te->prefab.Get(), rig);
 }
 
+// "Root(Child(Grandchild),...)": the names of a hierarchy, children in order.
+std::string Shape(const GameObject& obj) {
+    std::string s = obj.name;
+    const auto& children = obj.transform().children();
+    for (std::size_t i = 0; i < children.size(); ++i)
+        s += (i == 0 ? "(" : ",") + Shape(children[i]->gameObject());
+    return children.empty() ? s : s + ")";
+}
+
+struct PlacedInsideCase {
+    const char* name;
+    const char* parent;         // path below the original ("" is the original itself)
+    const char* originalAfter;  // the original's hierarchy with the copy placed in it
+};
+
+void PrintTo(const PlacedInsideCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CloneInsideItself : public Clone, public ::testing::WithParamInterface<PlacedInsideCase> {};
+
+// A copy placed inside the hierarchy it copies is a copy of the hierarchy as it was.
+TEST_P(CloneInsideItself, CopiesTheHierarchyAsItWasBeforeTheCopy) {
+    GameObject* parent = Below(*thing, GetParam().parent);
+    ASSERT_NE(parent, nullptr);
+    GameObject& copy = cw.world.Instantiate(*thing, &parent->transform());
+    EXPECT_EQ(Shape(copy), "Thing(Arm(Hand))");
+    EXPECT_EQ(copy.transform().parent(), &parent->transform());
+    EXPECT_EQ(Shape(*thing), GetParam().originalAfter);
+    EXPECT_EQ(copy.GetComponent<RtEverything>()->target.Get(),
+              Below(copy, "Arm")->GetComponent<RtTarget>());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engine, CloneInsideItself,
+    ::testing::Values(PlacedInsideCase{"UnderItself", "", "Thing(Arm(Hand),Thing(Arm(Hand)))"},
+                      PlacedInsideCase{"UnderItsChild", "Arm", "Thing(Arm(Hand,Thing(Arm(Hand))))"},
+                      PlacedInsideCase{"UnderItsGrandchild", "Arm/Hand",
+                                       "Thing(Arm(Hand(Thing(Arm(Hand)))))"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(Clone, CopiesGetAwakeOnceWiredAndTemplatesNever) {
     cw.files->Add("prefabs/life.json", R"({"name": "Life",
         "components": [{"type": "RtLifecycle", "partner": {"ref": "Life/Mate"}}],

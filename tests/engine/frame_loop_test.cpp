@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "../test_names.h"
 #include "platform/launch_hooks.h"
 #include "world_test_support.h"
 
@@ -54,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FixedStepCase{"NegativeOrBrokenTimesCountAsZero",
                                     {-1.0f, NAN, INFINITY, 0.02f},
                                     {0, 0, 0, 1}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tc::test::CaseName());
 
 TEST(FrameTimeTest, DeltaTimeAndTimeFollowTheCappedFrame) {
     EngineWorld world;
@@ -121,6 +122,69 @@ TEST(FrameOrderTest, OneFrameRunsInTheDocumentedOrder) {
                           "OnLateUpdate", "p.OnDisable", "p.OnDestroy", "OnSceneUnloaded",
                           "build Next", "OnFrameEnd"}));
 }
+
+// Makes one component from the named place of a frame, once it is armed.
+struct Maker {
+    std::string where;
+    bool armed = false;
+    std::function<void()> make;
+    void At(const char* here) {
+        if (armed && where == here) {
+            armed = false;
+            make();
+        }
+    }
+};
+
+struct MakerHooks final : EngineSystem {
+    Maker* maker;
+    void OnFrameStart() override { maker->At("OnFrameStart"); }
+    void OnEventSystem() override { maker->At("OnEventSystem"); }
+    void OnFixedStep(float) override { maker->At("OnFixedStep"); }
+    void OnTweens(float) override { maker->At("OnTweens"); }
+    void OnLateUpdate(float) override { maker->At("OnLateUpdate"); }
+    void OnFrameEnd() override { maker->At("OnFrameEnd"); }
+};
+
+Routine MakeFromRoutine(Maker& maker) {
+    for (;;) {
+        co_await NextFrame();
+        maker.At("routine");
+    }
+}
+
+class CreatedDuringAFrame : public ::testing::TestWithParam<const char*> {};
+
+// Wherever in a frame a component is made, its Start and updates begin with the next frame.
+TEST_P(CreatedDuringAFrame, StartsInTheNextFrame) {
+    Journal j;
+    EngineWorld world;
+    Maker maker{GetParam(), false, [&] { AddProbe(world, j, "new"); }};
+    auto hooks = std::make_shared<MakerHooks>();
+    hooks->maker = &maker;
+    world.AddSystem(hooks);
+    world.SetInputPoll([&] { maker.At("poll"); });
+    Probe& host = AddProbe(world, j, "host");
+    host.onFixedUpdate = [&](Probe&) { maker.At("FixedUpdate"); };
+    host.onUpdate = [&](Probe&) { maker.At("Update"); };
+    host.onLateUpdate = [&](Probe&) { maker.At("LateUpdate"); };
+    host.StartRoutine(MakeFromRoutine(maker));
+    world.Tick(0.02f);
+
+    j.clear();
+    maker.armed = true;
+    Frame(world, j, 0.02f);
+    Frame(world, j, 0.02f);
+    std::erase_if(j, [](const std::string& line) { return line.rfind("host.", 0) == 0; });
+    EXPECT_EQ(j, (Journal{"--", "new.Awake", "new.OnEnable", "--", "new.Start", "new.Update",
+                          "new.LateUpdate"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Engine, CreatedDuringAFrame,
+                         ::testing::Values("poll", "OnFrameStart", "OnEventSystem", "FixedUpdate",
+                                           "OnFixedStep", "Update", "routine", "OnTweens",
+                                           "LateUpdate", "OnLateUpdate", "OnFrameEnd"),
+                         [](const auto& info) { return std::string(info.param); });
 
 TEST(FrameOrderTest, ComponentAddedToAnObjectKeepsItsOwnOrderValue) {
     struct Early final : Probe {

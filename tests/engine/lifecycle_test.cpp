@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "world_test_support.h"
 
 namespace tc::test {
@@ -221,7 +222,7 @@ const LifecycleCase kLifecycleCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleTest, ::testing::ValuesIn(kLifecycleCases),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tc::test::CaseName());
 
 // Refs go stale exactly at the end-of-frame pass, not at the Destroy call.
 TEST(DestroyTest, RefsStayValidUntilTheEndOfTheFrame) {

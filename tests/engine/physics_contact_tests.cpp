@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "physics_world_support.h"
 
 namespace tc::test {
@@ -91,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ThinCase{"CapsuleThroughBox", Kind::Box, Kind::Capsule},
                       ThinCase{"CapsuleThroughCapsule", Kind::Capsule, Kind::Capsule},
                       ThinCase{"CapsuleThroughBall", Kind::Sphere, Kind::Capsule}),
-    [](const ::testing::TestParamInfo<ThinCase>& info) { return info.param.name; });
+    tc::test::CaseName());
 
 // --- entering, staying, leaving
 
@@ -242,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
         RemovalCase{"DestroyedAtOnce", [](Collider& c) { c.world().DestroyImmediate(c); }, nullptr},
         RemovalCase{"ObjectDestroyedAtOnce",
                     [](Collider& c) { c.world().DestroyImmediate(c.gameObject()); }, nullptr}),
-    [](const ::testing::TestParamInfo<RemovalCase>& info) { return info.param.name; });
+    tc::test::CaseName());
 
 TEST_F(PhysicsWorldTest, ACallThatRemovesAColliderStopsItsOtherBeginsOfTheStep) {
     // In one step a spear meets two fish and a volume sweeps over the first. Speared, each

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "engine/closest_points.h"
 #include "engine/overlap_tests.h"
 #include "physics_test_shapes.h"
@@ -89,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Pill({2.9f, 0, 0}, {5, 0, 0}, 0.5f), true},
         OverlapCase{"CapsulesParallelApart", Pill({0, 0, 0}, {2, 0, 0}, 0.5f),
                     Pill({3.1f, 0, 0}, {5, 0, 0}, 0.5f), false}),
-    [](const ::testing::TestParamInfo<OverlapCase>& info) { return info.param.name; });
+    tc::test::CaseName());
 
 // Two convex boxes meet exactly when an edge of one touches the other; a slow but plain check.
 bool BoxesMeetByEdges(const Obb& a, const Obb& b) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "engine/ray_tests.h"
 #include "physics_test_shapes.h"
 
@@ -227,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                 true,
                 4.5f,
                 {0, 0, -1}}),
-    [](const ::testing::TestParamInfo<RayCase>& info) { return info.param.name; });
+    tc::test::CaseName());
 
 }  // namespace
 }  // namespace tc::collision

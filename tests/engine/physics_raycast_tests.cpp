@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "../test_names.h"
 #include "engine/collision_shapes.h"
 #include "engine/ray_tests.h"
 #include "physics_world_support.h"
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                        Pill(o, 1, {0, 5, 0});
                    },
                    Ray({0, 10, 0}, {0, -1, 0}), 3.0f}),
-    [](const ::testing::TestParamInfo<PlacedCase>& info) { return info.param.name; });
+    tc::test::CaseName());
 
 }  // namespace
 }  // namespace tc::test

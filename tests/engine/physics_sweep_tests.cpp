@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "engine/overlap_tests.h"
 #include "engine/sweep.h"
 #include "physics_test_shapes.h"
@@ -104,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Ball({1.9f, 0, 0.0f}, 0.05f),
                   {1.9f, 0, -1.9f},
                   true}),
-    [](const ::testing::TestParamInfo<SweepCase>& info) { return info.param.name; });
+    tc::test::CaseName());
 
 TEST(SweepCrossCheck, AgreesWithFineTimeSampling) {
     ShapeSource src(3);

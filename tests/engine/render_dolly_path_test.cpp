@@ -1,6 +1,7 @@
 // Camera tracks: positions by arc length, exact ends, no turning back on uneven waypoints.
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -90,6 +91,19 @@ TEST(CatmullRomPath, LoopedPathWraps) {
     ExpectNear(path.EvaluatePosition(1.0f), {0, 0, 0}, 1e-5f);
     ExpectNear(path.EvaluatePosition(1.25f), path.EvaluatePosition(0.25f), 1e-4f);
     ExpectNear(path.EvaluatePosition(-0.25f), path.EvaluatePosition(0.75f), 1e-4f);
+}
+
+// The resolution comes from scene data: any int gives a usable track.
+TEST(CatmullRomPath, AnyResolutionMeasuresTheTrack) {
+    const std::vector<glm::vec3> straight = {{0, 0, 0}, {0, 0, 2}, {0, 0, 4}};
+    for (int resolution : {std::numeric_limits<int>::min(), -5, 0, 1, 32, 1'000'000,
+                           std::numeric_limits<int>::max()}) {
+        SCOPED_TRACE(resolution);
+        const CatmullRomPath path(straight, false, resolution);
+        EXPECT_NEAR(path.length(), 4.0f, 1e-3f);
+        ExpectNear(path.EvaluatePosition(0.25f), {0, 0, 1}, 1e-3f);
+        ExpectNear(path.EvaluateTangent(0.5f), {0, 0, 1}, 1e-3f);
+    }
 }
 
 TEST(CatmullRomPath, DegenerateWaypointListsStayFinite) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "world_test_support.h"
 
 namespace tc::test {
@@ -161,7 +162,7 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"DestroyComponent", [](EngineWorld& w, Host& p, RoutineHandle&) { w.Destroy(p); }},
         StopCase{"DestroyImmediate", [](EngineWorld& w, Host& p,
                                         RoutineHandle&) { w.DestroyImmediate(p.gameObject()); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    tc::test::CaseName());
 
 TEST(RoutineTest, DisablingTheComponentKeepsItRunning) {
     Journal j;

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 
+#include "../test_names.h"
 #include "content_test_support.h"
 
 namespace tc::test {
@@ -64,6 +65,16 @@ const BrokenCase kBroken[] = {
      "scenes/s.json",
      "at /objects:",
      "expected an array of objects"},
+    {"ComponentsNotArray",
+     {{"scenes/s.json", R"({"objects": [{"name": "A", "components": {"type": "RtTarget"}}]})"}},
+     "scenes/s.json",
+     "at /objects/0/components:",
+     "expected an array of components, got an object"},
+    {"ChildrenNotArray",
+     {{"scenes/s.json", R"({"objects": [{"name": "A", "children": [{"children": "B"}]}]})"}},
+     "scenes/s.json",
+     "at /objects/0/children/0/children:",
+     "expected an array of objects, got a string"},
     {"UnknownObjectKey",
      {{"scenes/s.json", R"({"objects": [{"nam": "A"}]})"}},
      "scenes/s.json",
@@ -324,7 +335,7 @@ TEST_P(BrokenSceneFile, StopsWithOneMessageAndLeavesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Content, BrokenSceneFile, ::testing::ValuesIn(kBroken),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         tc::test::CaseName());
 
 TEST(BrokenSceneFile, MissingSceneFileNamesIt) {
     ContentWorld cw;

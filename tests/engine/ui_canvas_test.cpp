@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../test_names.h"
 #include "platform/ui.h"
 #include "ui_fixture.h"
 
@@ -54,13 +55,7 @@ TEST_P(CanvasFitTable, MapsReferenceToWindowAndBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, CanvasFitTable, ::testing::ValuesIn(kFitCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST(CanvasFit, WindowWithNoAreaKeepsTheLastFit) {
     UiWorld w({540, 960});
@@ -198,13 +193,7 @@ TEST_P(RectTransformTable, ScreenRectFollowsAnchorsAndPivot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Anchors, RectTransformTable, ::testing::ValuesIn(kAnchorCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST(RectTransform, StretchedChildFollowsItsParentsNewSize) {
     UiWorld w;

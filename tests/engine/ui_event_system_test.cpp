@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_names.h"
 #include "platform/ui.h"
 #include "ui_fixture.h"
 
@@ -153,13 +154,7 @@ TEST_P(PressTable, SelectsAndClicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presses, PressTable, ::testing::ValuesIn(kPressCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST(EventSystem, TapClicksInTheFrameOfTheRelease) {
     Screen s({1080, 1920});

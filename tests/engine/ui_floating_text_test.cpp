@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <glm/gtx/io.hpp>  // prints a window size as "[ 1080.000, 1920.000]" in test logs
+
 #include "platform/ui.h"
 #include "ui_fixture.h"
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../test_names.h"
 #include "engine/simulated_input.h"
 
 namespace tc {
@@ -97,13 +98,7 @@ TEST_P(EdgeTable, LatchesPerFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sequences, EdgeTable, ::testing::ValuesIn(kEdgeCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST(SimulatedInput, WindowSizeChangesAtOnce) {
     SimulatedInput in({540, 960});

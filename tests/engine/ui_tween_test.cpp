@@ -6,6 +6,7 @@
 #include <ostream>
 #include <string>
 
+#include "../test_names.h"
 #include "platform/ui.h"
 #include "ui_fixture.h"
 
@@ -121,13 +122,7 @@ TEST_P(AnimationTable, PlaysForwardAndBackwardsByIdAndIsKeptForReplay) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, AnimationTable, ::testing::ValuesIn(kAnimationCases),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
-                             for (char& ch : n)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch)))
-                                     ch = '_';
-                             return n;
-                         });
+                         tc::test::CaseName());
 
 TEST(UiTweenAnimation, AnimationsSharingAnIdPlayTogetherAndOthersStay) {
     Panel p;

@@ -12,10 +12,14 @@ float KnotStep(const glm::vec3& a, const glm::vec3& b) {
     return std::max(std::sqrt(glm::length(b - a)), 1e-4f);
 }
 
+// Finer measuring than this adds nothing a camera can show; a designer's typo of a huge
+// resolution must not try to fill the memory (or overflow the table's size).
+constexpr int kMaxSamplesPerSegment = 1024;
+
 }  // namespace
 
 CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> waypoints, bool looped, int samplesPerSegment)
-    : looped_(looped), samples_(std::max(samplesPerSegment, 1)) {
+    : looped_(looped), samples_(std::clamp(samplesPerSegment, 1, kMaxSamplesPerSegment)) {
     for (const glm::vec3& p : waypoints)
         if (points_.empty() || p != points_.back())
             points_.push_back(p);
@@ -32,7 +36,8 @@ CatmullRomPath::CatmullRomPath(std::vector<glm::vec3> waypoints, bool looped, in
 
     const int segments = segmentCount();
     cumulative_.assign(1, 0.0f);
-    cumulative_.reserve(static_cast<std::size_t>(segments * samples_) + 1);
+    cumulative_.reserve(static_cast<std::size_t>(segments) * static_cast<std::size_t>(samples_) +
+                        1);
     for (int i = 0; i < segments; ++i) {
         glm::vec3 previous = SegmentPoint(i, 0.0f);
         for (int k = 1; k <= samples_; ++k) {

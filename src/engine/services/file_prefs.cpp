@@ -1,6 +1,5 @@
 #include "engine/services/file_prefs.h"
 
-#include <cstdio>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -21,13 +20,6 @@ std::string Serialize(const std::map<std::string, std::string, std::less<>>& val
         json[key] = value;
     }
     return json.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-}
-
-std::string Stamp(const LocalDateTime& t) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", t.year, t.month, t.day, t.hour,
-                  t.minute, t.second);
-    return buf;
 }
 
 }  // namespace
@@ -94,7 +86,7 @@ bool FilePrefs::Load(const std::string& path, Values& into, std::string& bytes, 
 }
 
 std::string FilePrefs::MoveAside(const std::string& path, const std::string& why) {
-    const std::string base = path + ".damaged-" + Stamp(clock_.Now());
+    const std::string base = path + ".damaged-" + clock_.Now().ToFileStamp();
     std::string aside = base;
     for (int n = 2; fs_.Exists(aside); ++n) {
         aside = base + "-" + std::to_string(n);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <type_traits>
 #include <variant>
 
@@ -14,6 +15,10 @@ namespace tc {
 namespace {
 
 using nlohmann::ordered_json;
+
+// Sequence numbers stay below 2^53, the largest range every JSON reader holds exactly; a
+// damaged file's larger number is not counted on from (it could overflow).
+constexpr std::int64_t kLastSeq = std::int64_t{1} << 53;
 
 ordered_json ToJson(const AnalyticsValue& value) {
     return std::visit(
@@ -81,8 +86,16 @@ JsonlOutbox::JsonlOutbox(const std::string& dataFolder, std::string_view fileNam
         const std::string_view line(read.bytes.data() + start, end - start);
         const auto json = ordered_json::parse(line, nullptr, false);
         if (json.is_object() && json.contains("seq") && json["seq"].is_number_integer()) {
-            nextSeq_ = json["seq"].get<std::int64_t>() + 1;
-            return;
+            // Only a number the count can go on from: a damaged file may hold any integer.
+            const ordered_json& seq = json["seq"];
+            const bool usable =
+                seq.is_number_unsigned()
+                    ? seq.get<std::uint64_t>() < std::uint64_t(kLastSeq)
+                    : seq.get<std::int64_t>() >= 0 && seq.get<std::int64_t>() < kLastSeq;
+            if (usable) {
+                nextSeq_ = seq.get<std::int64_t>() + 1;
+                return;
+            }
         }
         end = start == 0 ? 0 : start - 1;
     }

@@ -92,6 +92,13 @@ std::string LocalDateTime::ToText() const {
     return buf;
 }
 
+std::string LocalDateTime::ToFileStamp() const {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d-%02d%02d%02d", year, month, day, hour, minute,
+                  second);
+    return buf;
+}
+
 std::optional<LocalDateTime> LocalDateTime::Parse(std::string_view text) {
     // "MM/dd/yyyy HH:mm:ss", exactly.
     if (text.size() != 19 || text[2] != '/' || text[5] != '/' || text[10] != ' ' ||

@@ -37,10 +37,9 @@ void WalkGraphics(Transform& t, Fn&& fn) {
 
 std::vector<Canvas*> UiEventSystem::ActiveCanvases() const {
     std::vector<Canvas*> canvases;
-    world_->ForEachComponent([&](Component& c) {
-        auto* canvas = dynamic_cast<Canvas*>(&c);
-        if (canvas && canvas->isActiveAndEnabled() && !HasCanvasAbove(canvas->transform()))
-            canvases.push_back(canvas);
+    world_->ForEachObjectOfType<Canvas>(false, [&](Canvas& canvas) {
+        if (!HasCanvasAbove(canvas.transform()))
+            canvases.push_back(&canvas);
         return true;
     });
     // Creation order breaks ties: the later canvas is on top.

@@ -22,6 +22,28 @@ struct SimulatedCrash {
     int step;
 };
 
+// Counts the steps that change the disk; once the budget is spent the next step throws
+// SimulatedCrash. A negative budget never runs out.
+class CrashBudget {
+  public:
+    explicit CrashBudget(int stepsLeft = -1) : left_(stepsLeft) {}
+    void Set(int stepsLeft) { left_ = stepsLeft; }
+    int steps() const { return steps_; }
+    void Step() {
+        ++steps_;
+        if (left_ == 0) {
+            throw SimulatedCrash{steps_};
+        }
+        if (left_ > 0) {
+            --left_;
+        }
+    }
+
+  private:
+    int left_;
+    int steps_ = 0;
+};
+
 class FakeFileSystem final : public tc::FileSystem {
   public:
     struct Inode {
@@ -57,14 +79,14 @@ class FakeFileSystem final : public tc::FileSystem {
         return out;
     }
 
-    void CrashAfter(int steps) { stepsLeft_ = steps; }
-    int steps() const { return steps_; }
+    void CrashAfter(int steps) { budget_.Set(steps); }
+    int steps() const { return budget_.steps(); }
     void PowerCut() {
         entries_ = durableEntries_;
         for (auto& [path, node] : entries_) {
             node->bytes = node->durableBytes;
         }
-        stepsLeft_ = -1;
+        budget_.Set(-1);
     }
     // Makes a step fail (as a full disk would) instead of crashing.
     void FailWhen(std::function<bool(const std::string& op, const std::string& path)> fail) {
@@ -151,15 +173,7 @@ class FakeFileSystem final : public tc::FileSystem {
     }
 
   private:
-    void Step() {
-        ++steps_;
-        if (stepsLeft_ == 0) {
-            throw SimulatedCrash{steps_};
-        }
-        if (stepsLeft_ > 0) {
-            --stepsLeft_;
-        }
-    }
+    void Step() { budget_.Step(); }
     bool Failing(const std::string& op, const std::string& path) const {
         return fail_ && fail_(op, path);
     }
@@ -173,6 +187,5 @@ class FakeFileSystem final : public tc::FileSystem {
 
     std::map<std::string, std::shared_ptr<Inode>> entries_, durableEntries_;
     std::function<bool(const std::string&, const std::string&)> fail_;
-    int stepsLeft_ = -1;
-    int steps_ = 0;
+    CrashBudget budget_;
 };

@@ -65,6 +65,37 @@ TEST_F(JsonlTest, ValueKindsAreKept) {
         "\n");
 }
 
+// The last line whose number the count can go on from decides; other integers (a damaged
+// file) are passed over.
+TEST_F(JsonlTest, NumberingGoesOnFromTheLastUsableNumber) {
+    const struct {
+        const char* lastSeq;
+        std::int64_t next;
+    } table[] = {
+        {"7", 8},
+        {"0", 1},
+        {"-4", 2},
+        {"9007199254740990", 9007199254740991},
+        {"9007199254740992", 2},
+        {"9223372036854775807", 2},
+        {"18446744073709551615", 2},
+        {"\"9\"", 2},
+    };
+    for (const auto& t : table) {
+        SCOPED_TRACE(t.lastSeq);
+        FakeFileSystem files;
+        files.Put(kEvents,
+                  std::string(kStartLine) + R"({"seq":)" + t.lastSeq + R"(,"name":"x"})" + "\n");
+        tc::JsonlAnalyticsEvents events(kData, files, log);
+        events.ReportEvent("level_finish", {});
+        events.SendBufferNow();
+        const std::string contents = files.Contents(kEvents).value_or("");
+        const std::string written = contents.substr(contents.rfind('\n', contents.size() - 2) + 1);
+        EXPECT_EQ(written, R"({"seq":)" + std::to_string(t.next) +
+                               R"(,"name":"level_finish","params":{}})" + "\n");
+    }
+}
+
 TEST_F(JsonlTest, NumberingCarriesOnAndATornLineIsClosedOff) {
     fs.Put(kEvents, std::string(kStartLine) + R"({"seq":2,"name":"level_fin)");
     tc::JsonlAnalyticsEvents events(kData, fs, log);

@@ -28,6 +28,22 @@ TEST(LocalDateTime, TextRoundTrips) {
     }
 }
 
+// Files kept aside are named with this stamp, so it must be zero-padded to sort like the date.
+TEST(LocalDateTime, FileStampIsZeroPaddedYearFirst) {
+    const struct {
+        LocalDateTime t;
+        const char* stamp;
+    } cases[] = {
+        {{2026, 3, 7, 9, 5, 0}, "20260307-090500"},
+        {{2026, 12, 22, 21, 41, 19}, "20261222-214119"},
+        {{1, 1, 1, 0, 0, 0}, "00010101-000000"},
+        {{9999, 12, 31, 23, 59, 59}, "99991231-235959"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(c.t.ToFileStamp(), c.stamp) << c.t.ToText();
+    }
+}
+
 TEST(LocalDateTime, ParseRejectsAnythingButTheExactForm) {
     const char* rejected[] = {
         "13/01/2026 00:00:00",    // month 13

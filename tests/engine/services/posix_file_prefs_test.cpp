@@ -38,7 +38,7 @@ std::string Slurp(const std::string& path) {
 // Passes every step to the real file system until the budget runs out, then "dies".
 class CrashingFileSystem final : public tc::FileSystem {
   public:
-    explicit CrashingFileSystem(int stepsBeforeCrash) : left_(stepsBeforeCrash) {}
+    explicit CrashingFileSystem(int stepsBeforeCrash) : budget_(stepsBeforeCrash) {}
     FsRead ReadFile(const std::string& p) override { return real_.ReadFile(p); }
     bool Exists(const std::string& p) override { return real_.Exists(p); }
     FsStatus MakeFolders(const std::string& p, unsigned m) override {
@@ -56,22 +56,13 @@ class CrashingFileSystem final : public tc::FileSystem {
     }
     FsStatus Remove(const std::string& p) override { return Step(), real_.Remove(p); }
     FsStatus SyncFolder(const std::string& p) override { return Step(), real_.SyncFolder(p); }
-    int steps() const { return steps_; }
-    void Budget(int left) { left_ = left; }
+    int steps() const { return budget_.steps(); }
+    void Budget(int left) { budget_.Set(left); }
 
   private:
-    void Step() {
-        ++steps_;
-        if (left_ == 0) {
-            throw SimulatedCrash{steps_};
-        }
-        if (left_ > 0) {
-            --left_;
-        }
-    }
+    void Step() { budget_.Step(); }
     tc::PosixFileSystem real_;
-    int left_;
-    int steps_ = 0;
+    CrashBudget budget_;
 };
 
 class PosixFilePrefsTest : public ::testing::Test {
