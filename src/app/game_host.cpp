@@ -30,8 +30,7 @@ GameHost::~GameHost() {
     Data_LoaderController::SetLog(nullptr);
 }
 
-bool GameHost::OpenDataFolder(const AppOptions& options, std::string& error) {
-    const EnvLookup env = ProcessEnvironment();
+bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error) {
     FolderChoice data = ResolveDataFolder(options.dataDir, env);
     if (data.path.empty()) {
         error = data.error;
@@ -76,7 +75,7 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
         std::make_shared<StreamLog>(stderr, logFile),
         options.logLevel == "debug" ? LogLevel::Debug : LogLevel::Error);
 
-    if (!OpenDataFolder(options, error))
+    if (!OpenDataFolder(options, env, error))
         return false;
 
     auto files = std::make_shared<DiskContentFiles>(options.contentDir);

@@ -9,6 +9,7 @@
 
 #include "app/app_options.h"
 #include "engine/engine_world.h"
+#include "engine/services/data_folder.h"
 
 namespace tc {
 class FileSystem;
@@ -42,7 +43,7 @@ class GameHost {
     static constexpr const char* kStartupScene = "Startup";
 
   private:
-    bool OpenDataFolder(const AppOptions& options, std::string& error);
+    bool OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error);
 
     std::unique_ptr<FileSystem> fs_;
     std::shared_ptr<Log> log_;
