@@ -16,6 +16,12 @@ struct AppOptions {
     std::string contentDir;  // the content folder
     bool reset = false;
     std::string logLevel = "error";
+    // The bot: plays through simulated presses, prints a line per dive and a summary.
+    bool bot = false;
+    std::optional<std::int64_t> dives;  // stop after this many dives have ended on the ship
+    bool json = false;                  // the bot's lines as JSON Lines
+    bool reportBalance = false;         // the bot reports when each location is reached
+    std::string startTime;  // local date-time the simulated clock starts at, "MM/dd/yyyy HH:mm:ss"
 };
 
 struct ParseResult {
