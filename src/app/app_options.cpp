@@ -27,9 +27,10 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--log-level", opt.logLevel, "debug or error")
         ->check(CLI::IsMember({"debug", "error"}));
 
-    CLI::Option* bot = cli.add_flag("--bot", opt.bot,
-                 "Let the bot play through simulated presses (headless): a line per dive, then a "
-                 "summary; without --dives, --seconds or --frames it plays 10 dives");
+    CLI::Option* bot = cli.add_flag(
+        "--bot", opt.bot,
+        "Let the bot play through simulated presses (headless): a line per dive, then a "
+        "summary; without --dives, --seconds or --frames it plays 10 dives");
     cli.add_option("--dives", opt.dives, "With --bot: stop after this many dives")
         ->check(CLI::PositiveNumber)
         ->needs(bot);

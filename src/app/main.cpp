@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/app_options.h"
+#include "app/bot/bot_session.h"
 #include "app/headless_runner.h"
 
 int main(int argc, char** argv) {
@@ -16,7 +17,7 @@ int main(int argc, char** argv) {
         options.headless = true;
     }
     try {
-        return tc::app::RunHeadless(options);
+        return options.bot ? tc::app::bot::RunBot(options) : tc::app::RunHeadless(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tidecatch: %s\n", e.what());
         return 1;

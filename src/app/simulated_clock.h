@@ -13,7 +13,8 @@ namespace tc::app {
 
 class SimulatedClock final : public Clock {
   public:
-    explicit SimulatedClock(LocalDateTime start) : clock_(start, 0), startSeconds_(start.ToSeconds()) {}
+    explicit SimulatedClock(LocalDateTime start)
+        : clock_(start, 0), startSeconds_(start.ToSeconds()) {}
 
     LocalDateTime Now() const override { return clock_.Now(); }
     std::int64_t TickCount() const override { return clock_.TickCount(); }

@@ -10,16 +10,16 @@
 namespace tc::app::bot {
 
 struct DiveRecord {
-    std::int64_t dive = 0;         // the game's dive count after this dive
-    std::string location;          // the scene the dive was made in
-    int rooms = 0;                 // rooms visited, the first included
-    int fish = 0;                  // fish caught
-    int gold = 0;                  // of them gold (coins x2)
-    int diamond = 0;               // of them diamond (coins x5)
-    int shots = 0;                 // spears fired
-    int misses = 0;                // spears that came back empty
-    float coins = 0.0f;            // money the catch sold for
-    float balance = 0.0f;          // money after the sale
+    std::int64_t dive = 0;  // the game's dive count after this dive
+    std::string location;   // the scene the dive was made in
+    int rooms = 0;          // rooms visited, the first included
+    int fish = 0;           // fish caught
+    int gold = 0;           // of them gold (coins x2)
+    int diamond = 0;        // of them diamond (coins x5)
+    int shots = 0;          // spears fired
+    int misses = 0;         // spears that came back empty
+    float coins = 0.0f;     // money the catch sold for
+    float balance = 0.0f;   // money after the sale
     int levelDepth = 0;
     int levelCapacity = 0;
     int levelEarning = 0;
