@@ -155,7 +155,9 @@ void BotPlayer::Act(const Screen& s) {
     if (purchase_)
         return;  // wait for the shop to answer
     if (!s.diving) {
-        if (!s.startScreenShown)
+        // On the ship the start screen is up (a scene without a diver has no dive at all, so
+        // its player never leaves the ship).
+        if (!s.startScreenShown && s.diveAvailable)
             return;
         if (Shop(s))
             return;

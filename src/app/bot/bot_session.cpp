@@ -36,11 +36,14 @@ BotSession::~BotSession() {
     host_.reset();
 }
 
-bool BotSession::Open(const AppOptions& options, std::string& error) {
+bool BotSession::Open(const AppOptions& options, std::string& error,
+                      const std::function<void()>& beforeLaunch) {
     host_ = std::make_unique<GameHost>();
     if (!host_->SetUpHeadless(options, error))
         return false;
     player_ = std::make_unique<BotPlayer>(host_->world(), host_->input(), events_);
+    if (beforeLaunch)
+        beforeLaunch();
     host_->Launch();
     return true;
 }
@@ -75,8 +78,9 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
             exitCode = 2;
             return false;
         }
-        if (const Screen& seen = player_->lastScreen();
-            seen.location && !seen.diveAvailable && w.time() - startTime > kNoDiverSeconds) {
+        if (const Screen& seen = player_->lastScreen(); limits.dives && seen.location &&
+                                                        !seen.diveAvailable &&
+                                                        w.time() - startTime > kNoDiverSeconds) {
             error = "the location " + seen.scene +
                     " has no diver and harpoon: there is no dive for the bot to play";
             exitCode = 1;

@@ -34,7 +34,11 @@ class BotSession {
     BotSession& operator=(const BotSession&) = delete;
 
     // Sets up the game and asks for the start-up scene. False with `error` set when it cannot.
-    bool Open(const AppOptions& options, std::string& error);
+    // `beforeLaunch` runs once the services are in place, just before the launch hooks (a test
+    // that restarts the game in one process reloads the save store there: each launch hook runs
+    // once per process).
+    bool Open(const AppOptions& options, std::string& error,
+              const std::function<void()>& beforeLaunch = {});
     // Plays frames until a limit is met. False with `error` set on broken content or when the
     // bot is stuck; exit code 2 and 1 respectively.
     bool Run(const BotLimits& limits, std::string& error, int& exitCode);
