@@ -19,6 +19,7 @@
 #include "engine/reflect/reflection_json.h"
 #include "engine/reflect/reflection_walk.h"
 #include "platform/reflect.h"
+#include "platform/assert.h"
 
 namespace tc {
 namespace {

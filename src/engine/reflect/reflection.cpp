@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/reflect.h"
+#include "platform/assert.h"
 
 namespace tc {
 namespace {

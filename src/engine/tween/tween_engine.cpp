@@ -6,6 +6,7 @@
 #include "engine/tween/eases.h"
 #include "engine/world/engine_world.h"
 #include "platform/scene.h"
+#include "platform/assert.h"
 
 namespace tc {
 namespace {
