@@ -64,7 +64,7 @@ class CameraWorld : public ::testing::Test {
         return live ? live->gameObject().name : "(none)";
     }
 
-    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
     std::shared_ptr<CameraDirector> director;
     Camera* camera = nullptr;

@@ -16,7 +16,7 @@ namespace {
 class SceneComponents : public ::testing::Test {
   protected:
     SceneComponents() { world.SetLog(log); }
-    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
 };
 
