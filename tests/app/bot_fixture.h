@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "../engine/services/temp_folder.h"
+#include "engine/services/temp_folder.h"
 #include "app/bot/bot_session.h"
 #include "core/data_loader_controller.h"
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "app/bot/bot_session.h"
-#include "bot_fixture.h"
+#include "app/bot_fixture.h"
 #include "core/data_loader_controller.h"
 #include "platform/clock.h"
 #include "progression/upgrade_manager.h"

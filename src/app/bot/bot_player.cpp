@@ -5,8 +5,8 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/engine_world.h"
-#include "engine/simulated_input.h"
+#include "engine/world/engine_world.h"
+#include "engine/ui/simulated_input.h"
 #include "platform/camera.h"
 
 namespace tc::app::bot {

@@ -5,7 +5,7 @@
 
 #include "app/bot/screen_dive.h"
 #include "core/value_text.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/ui.h"
 #include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
