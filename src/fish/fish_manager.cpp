@@ -19,11 +19,22 @@ static UpgradeManager* Upgrades(FishManager& self) {
     return self.upgradeManager.Get();
 }
 
+void FishManager::OnEnable() {}
+void FishManager::OnDisable() {}
+void FishManager::Start() {}
+void FishManager::Update() {}
+
+void FishManager::AcivateFish() {}
+void FishManager::SpawnFish(bool) {}
+void FishManager::CountRoomFish() {}
+void FishManager::ClearFish() {}
+void FishManager::FindTotalChanceSum() {}
+
 void FishManager::Upgrade() {
     if (!Upgrades(*this))
         return;
     countFish = std::max(upgradeManager->GetCapacity(), upgradeManager->GetVolumeFish());
-    world().log().Error(std::to_string(countFish), &gameObject());
+    world().log().Debug(std::to_string(countFish), &gameObject());
 }
 
 void FishManager::CapacityUpgrage() {
@@ -31,3 +42,34 @@ void FishManager::CapacityUpgrage() {
         return;
     capacityFish->text = "0/" + std::to_string(upgradeManager->GetCapacity());
 }
+
+void FishManager::ActivateCapacityText() {}
+void FishManager::DiactivateCapacityText() {}
+glm::vec3 FishManager::GetPosCapacityText() const {
+    return glm::vec3(0.0f);
+}
+glm::vec3 FishManager::GetPosCapacityText(bool) const {
+    return glm::vec3(0.0f);
+}
+void FishManager::RemoveFishInList(tc::GameObject&) {}
+void FishManager::AddFishCapacity(const std::string&, int) {}
+tc::Routine FishManager::NextRoom() {
+    co_return;
+}
+void FishManager::ScareFish() {}
+
+tc::Routine FishManager::AnimationFishInCapacity() {
+    co_return;
+}
+void FishManager::FinisAnimFish(const EventParam&) {}
+tc::Routine FishManager::ClearFishCaroutine(glm::vec3) {
+    co_return;
+}
+void FishManager::ClearCapacity() {}
+
+int FishManager::LiveFishInRoom() const {
+    return 0;
+}
+void FishManager::StartRoomChange(const char*) {}
+void FishManager::StartSurfacing() {}
+void FishManager::LeaveEmptyRoom() {}

@@ -1,0 +1,5 @@
+#include "fish/fish_remover.h"
+
+TC_REGISTER_COMPONENT(FishRemover);
+
+void FishRemover::OnTriggerEnter(tc::Collider&) {}
