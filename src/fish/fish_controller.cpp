@@ -4,6 +4,7 @@
 
 #include <glm/gtx/norm.hpp>
 
+#include "dive/shake_camera.h"
 #include "fish/area.h"
 #include "platform/log.h"
 #include "platform/physics.h"
@@ -14,6 +15,8 @@ TC_REGISTER_COMPONENT(FishController);
 namespace {
 constexpr float kShakeSeconds = 0.5f;
 constexpr float kShakeRandomness = 90.0f;
+constexpr float kCameraShakeIntensity = 0.3f;
+constexpr float kCameraShakeSeconds = 0.5f;
 constexpr float kFxSeconds = 5.0f;
 constexpr float kFastFactor = 10.0f;
 constexpr float kHalfTurn = 180.0f;
@@ -77,6 +80,9 @@ void FishController::Stop() {
     tweens.ShakePosition(transform(), kShakeSeconds, 1.0f, 10, kShakeRandomness, true);
     tweens.ShakeScale(transform(), kShakeSeconds, 0.1f, 30, kShakeRandomness, true);
     tweens.ShakeRotation(transform(), kShakeSeconds, 0.5f, 15, kShakeRandomness, true);
+
+    if (ShakeCamera::Instance)
+        ShakeCamera::Instance->CameraShake(kCameraShakeIntensity, kCameraShakeSeconds);
 
     if (fxCaught) {
         tc::GameObject& fx =

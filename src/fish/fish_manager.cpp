@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/event_manager.h"
+#include "dive/diver.h"
+#include "dive/harpoon_controller.h"
 #include "fish/fish_controller.h"
 #include "fish/level_setting.h"
 #include "fish/level_spawner.h"
@@ -18,6 +20,7 @@
 #include "platform/tween.h"
 #include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
+#include "ui/ui_manager.h"
 
 TC_REGISTER_COMPONENT(FishManager);
 
@@ -80,6 +83,8 @@ void FishManager::Awake() {
     upgradeManager = world().FindObjectOfType<UpgradeManager>();
     moneyManager = world().FindObjectOfType<MoneyManager>();
     platformController = world().FindObjectOfType<PlatformController>();
+    diver = world().FindObjectOfType<Diver>();
+    harpoonController = world().FindObjectOfType<HarpoonController>(true);
 }
 
 // The look-up is repeated when the upgrade manager was created after this component.
@@ -343,10 +348,14 @@ void FishManager::LeaveEmptyRoom() {
 }
 
 void FishManager::StartSurfacing() {
+    if (diver)
+        StartRoutine(diver->Up());
     isUpDiver = true;
 }
 
 tc::Routine FishManager::NextRoom() {
+    if (harpoonController)
+        harpoonController->Lock();
     isAnimNextRoom = true;
     ++currentRoom;
     co_await tc::Wait(1.0f);
@@ -356,6 +365,8 @@ tc::Routine FishManager::NextRoom() {
 
     if (platformController)
         platformController->MoveToNextRoom();
+    if (harpoonController)
+        harpoonController->Swiming();
     CountRoomFish();
     for (const auto& f : fish)
         if (tc::GameObject* go = f.Get())
@@ -366,6 +377,8 @@ tc::Routine FishManager::NextRoom() {
         SpawnFish(true);
     co_await tc::Wait(2.0f);
 
+    if (harpoonController)
+        harpoonController->Idle();
     isAnimNextRoom = false;
 }
 
@@ -426,8 +439,9 @@ void FishManager::ShowPrice(const std::string& fishId, int multipleCoin) {
     const std::optional<int> price = PriceOf(fishId, multipleCoin);
     if (!price)
         return;
-    const std::string text = "+$" + std::to_string(*price);
-    (void)text;
+    if (UIManager::Instance)
+        UIManager::Instance->SpawnFloatText("+$" + std::to_string(*price),
+                                            GetPosCapacityText(true));
 }
 
 void FishManager::FinisAnimFish(const EventParam& spPos) {
