@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
+#include "core/event_manager.h"
+#include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "engine/content/scene_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
@@ -80,10 +83,8 @@ class EconomyTest : public ::testing::Test {
     void SetUp() override {
         world.SetLog(log);
         world.SetSound(sound);
-        // The interface manager reads the pointer and the event system's selection every frame.
         world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
-        tc::InstallSimulatedInput(world);
-        tc::InstallUiSystem(world);
+        tc::InstallEngineSystems(world, 7);
         world.SetClock(clock);
         world.SetLaunchFocus(false);
         auto scenes = std::make_shared<tc::CodeSceneSource>();
@@ -116,6 +117,7 @@ class EconomyTest : public ::testing::Test {
         here = Location{};
 
         tc::GameObject& managers = world.CreateGameObject("Managers");
+        managers.AddComponent<EventManager>();  // every location has its bus
         here.upgrades = &managers.AddComponent<UpgradeManager>();
         here.money = &managers.AddComponent<MoneyManager>();
         here.fish = &managers.AddComponent<FishManager>();
