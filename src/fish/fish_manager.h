@@ -21,6 +21,7 @@
 // walk that touches the objects skips them. A room with no live fish left is left or ends the
 // dive even when only dead references remain in it.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -128,6 +129,12 @@ class FishManager : public tc::Component {
     }
 
   private:
+    // Creates one fish of a kind: the rare roll, the template, the copy under spawnParent.
+    void CreateFish(const std::string& kind, bool isNextRoom);
+    // The coins of one caught fish, or nothing when its kind cannot be found (logged).
+    std::optional<int> PriceOf(const std::string& fishId, int multipleCoin) const;
+    // The floating "+$" price text at the counter.
+    void ShowPrice(const std::string& fishId, int multipleCoin);
     // The live fish of the current room.
     int LiveFishInRoom() const;
     // Starts a room change: one more room at the far end, then the 4 s sequence.

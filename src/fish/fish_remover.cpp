@@ -2,4 +2,7 @@
 
 TC_REGISTER_COMPONENT(FishRemover);
 
-void FishRemover::OnTriggerEnter(tc::Collider&) {}
+void FishRemover::OnTriggerEnter(tc::Collider& other) {
+    if (other.gameObject().CompareTag("Fish"))
+        world().Destroy(other.gameObject());
+}
