@@ -9,8 +9,8 @@
 #include <map>
 #include <string>
 
-#include "../../test_names.h"
-#include "../content_test_support.h"
+#include "engine/content/content_fixture.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {
