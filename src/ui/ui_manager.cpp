@@ -10,6 +10,9 @@ void UIManager::Awake() {
     moneyManager = world().FindObjectOfType<MoneyManager>();
 }
 
+void UIManager::Start() {}
+void UIManager::Update() {}
+
 void UIManager::OpenOfflineEarned(float earning) {
     if (offineEarning)
         offineEarning->SetActive(true);
@@ -26,3 +29,13 @@ void UIManager::ConfirmOfflineEarned() {
     if (offineEarning)
         offineEarning->SetActive(false);
 }
+
+void UIManager::DisableStartScreen() {}
+void UIManager::ActivateStartScreen() {}
+void UIManager::ActivateDepthAnimation() {}
+void UIManager::OpenSetting() {}
+void UIManager::SoundSetting() {}
+void UIManager::MusicSetting() {}
+void UIManager::VibroSetting() {}
+void UIManager::IsPointerOverUIObject() {}
+void UIManager::SpawnFloatText(const std::string&, const glm::vec3&) {}
