@@ -318,6 +318,7 @@ GameObject* ContentLoader::Build::CreateInstance(const Json& json, const std::st
             return nullptr;
         }
 
+    loader_.instanced_.insert(path);
     auto parsed = std::make_shared<Json>();
     ContentError parseError;
     if (!loader_.ParseFile(path, "prefab", *parsed, parseError)) {
