@@ -9,6 +9,7 @@
 
 #include <string_view>
 
+#include "platform/analytics.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
@@ -39,4 +40,8 @@ class AnalyticsManager : public tc::Component {
                         std::string_view skin_rarity, std::string_view unlock_type);
 
     static void Reflect(tc::Reflector&) {}
+
+  private:
+    // Reports one event and asks the event service to send its buffer at once.
+    void Send(std::string_view name, const tc::AnalyticsParams& params);
 };

@@ -55,6 +55,10 @@ class UIManager : public tc::Component {
     bool isVibro = true;  // read by every haptic impulse
     float earnedOffline = 0.0f;
 
+    // Before Diver and HarpoonController, which read isActive in the frame of the press.
+    static constexpr int kExecutionOrder = -100;
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -95,4 +99,11 @@ class UIManager : public tc::Component {
         r.Operation("ActivateStartScreen", &UIManager::ActivateStartScreen);
         r.Operation("ActivateDepthAnimation", &UIManager::ActivateDepthAnimation);
     }
+
+  private:
+    // Logs that a designer reference the operation needs is not set (the operation is skipped).
+    void Missing(const char* field, const char* operation);
+    // The value the depth counter's tween steps, shown on every update.
+    int depthCounter_ = 0;
+    tc::Tween depthCount_, depthFade_;
 };

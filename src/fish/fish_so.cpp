@@ -1,0 +1,3 @@
+#include "fish/fish_so.h"
+
+TC_REGISTER_ASSET(FishSO);
