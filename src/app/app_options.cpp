@@ -48,6 +48,12 @@ ParseResult ParseCommandLine(int argc, char** argv) {
                            : "not a date-time of the form MM/dd/yyyy HH:mm:ss: " + text;
             },
             "DATE-TIME");
+    std::string checkDir;
+    CLI::Option* check =
+        cli.add_option("--check-content", checkDir,
+                       "Check every scene, prefab and asset of a content folder (default: the "
+                       "--content folder), list every problem, exit 0 when clean, 2 otherwise")
+            ->expected(0, 1);
 
     try {
         cli.parse(argc, argv);
@@ -59,6 +65,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "tidecatch: %s (see --help)\n", e.what());
         return ParseResult{std::nullopt, 2};
     }
+    if (check->count() > 0)
+        opt.checkContent = checkDir.empty() ? opt.contentDir : checkDir;
     return ParseResult{opt, 0};
 }
 

@@ -22,6 +22,8 @@ struct AppOptions {
     bool json = false;                  // the bot's lines as JSON Lines
     bool reportBalance = false;         // the bot reports when each location is reached
     std::string startTime;  // local date-time the simulated clock starts at, "MM/dd/yyyy HH:mm:ss"
+    // --check-content [DIR]: check the content folder (DIR, else contentDir) instead of playing.
+    std::optional<std::string> checkContent;
 };
 
 struct ParseResult {

@@ -4,6 +4,7 @@
 
 #include "app/app_options.h"
 #include "app/bot/bot_session.h"
+#include "app/content_check.h"
 #include "app/headless_runner.h"
 
 int main(int argc, char** argv) {
@@ -11,6 +12,8 @@ int main(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     tc::app::AppOptions options = *parsed.options;
+    if (options.checkContent)
+        return tc::app::RunContentCheck(*options.checkContent);
     if (!options.headless) {
         // The window front end is not part of this build yet; the same game runs headless.
         std::fprintf(stderr, "tidecatch: this build has no window yet, running headless\n");
