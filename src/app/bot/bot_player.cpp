@@ -97,6 +97,8 @@ void BotPlayer::Follow(const Screen& s) {
         spearFlying_ = false;
         lastSighting_ = s.time;
         tracker_.Clear();
+        if (events_.diveStarted)
+            events_.diveStarted(s.diveCount);
     }
     if (!diving_)
         return;

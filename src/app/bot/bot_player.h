@@ -35,6 +35,8 @@ class SimulatedInput;
 namespace tc::app::bot {
 
 struct BotEvents {
+    // The bot sees a dive under way for the first time (the frame after the jump began).
+    std::function<void(std::int64_t dive)> diveStarted;
     std::function<void(const DiveRecord&)> diveEnded;
     std::function<void(const LocationReached&)> locationReached;
     std::function<void(float amount, double seconds)> offlineConfirmed;
