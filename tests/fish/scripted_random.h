@@ -50,9 +50,14 @@ class ScriptedRandom final : public tc::Random {
         }
         return seeded_.value();
     }
+    // Keys the next generator hands out, in order (it falls back to a seeded one after them).
+    void ScriptKeys(std::vector<int> keys) { keys_ = std::move(keys); }
+
     std::unique_ptr<tc::RandomGenerator> MakeGenerator(std::int32_t seed) override {
         journal.push_back("generator " + std::to_string(seed));
-        return seeded_.MakeGenerator(seed);
+        if (keys_.empty())
+            return seeded_.MakeGenerator(seed);
+        return std::make_unique<KeyGenerator>(std::exchange(keys_, {}), seed);
     }
 
     // Unused scripted answers left over (a script the code never asked for).
@@ -66,6 +71,23 @@ class ScriptedRandom final : public tc::Random {
     std::vector<std::string> journal;
 
   private:
+    class KeyGenerator final : public tc::RandomGenerator {
+      public:
+        KeyGenerator(std::vector<int> keys, std::int32_t seed)
+            : keys_(std::move(keys)), fallback_(seed) {}
+        int Next(int minInclusive, int maxExclusive) override {
+            if (next_ < keys_.size())
+                return keys_[next_++];
+            return fallback_.Next(minInclusive, maxExclusive);
+        }
+        double NextDouble() override { return fallback_.NextDouble(); }
+
+      private:
+        std::vector<int> keys_;
+        std::size_t next_ = 0;
+        tc::SeededGenerator fallback_;
+    };
+
     static std::string Text(float f) {
         std::string s = std::to_string(f);
         s.erase(s.find_last_not_of('0') + 1);
@@ -77,6 +99,7 @@ class ScriptedRandom final : public tc::Random {
     tc::SharedRandom seeded_{23};
     std::map<std::pair<float, float>, std::deque<float>> ranges_;
     std::deque<float> values_;
+    std::vector<int> keys_;
 };
 
 }  // namespace fish_test
