@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/temp_folder.h"
 #include "app/bot/bot_session.h"
 #include "core/data_loader_controller.h"
+#include "engine/services/temp_folder.h"
 
 namespace tc::app::bot::test {
 

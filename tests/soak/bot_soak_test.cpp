@@ -36,8 +36,8 @@ std::int64_t SoakDives() {
 // What the scene holds at the start of one dive.
 struct Census {
     std::int64_t dive = 0;
-    int objects = 0;  // live scene objects other than fish
-    int fish = 0;     // live objects tagged "Fish"
+    int objects = 0;     // live scene objects other than fish
+    int fish = 0;        // live objects tagged "Fish"
     int fishOfDive = 0;  // the fish count the dive is sized for
     int tweens = 0;
 };
@@ -67,14 +67,14 @@ struct Progress {
 
 std::ostream& operator<<(std::ostream& os, const Progress& p) {
     return os << p.scene << " money " << p.money << " depth " << p.depth << " capacity "
-              << p.capacity << " earning " << p.earning << " location " << p.location
-              << " dives " << p.dives;
+              << p.capacity << " earning " << p.earning << " location " << p.location << " dives "
+              << p.dives;
 }
 
 Progress Seen(BotSession& s) {
     const Screen& seen = s.player().lastScreen();
-    return Progress{seen.scene,         seen.money,         seen.levelDepth, seen.levelCapacity,
-                    seen.levelEarning,  seen.levelLocation, seen.diveCount};
+    return Progress{seen.scene,        seen.money,         seen.levelDepth, seen.levelCapacity,
+                    seen.levelEarning, seen.levelLocation, seen.diveCount};
 }
 
 class BotSoak : public BotFixture {};
@@ -136,8 +136,8 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
     BotLimits glance;
     glance.seconds = 1.0;
     Progress after;
-    Played restarted = Play(Options("soak", 4, back), glance,
-                            [&](BotSession& s) { after = Seen(s); });
+    Played restarted =
+        Play(Options("soak", 4, back), glance, [&](BotSession& s) { after = Seen(s); });
     ASSERT_TRUE(restarted.ok) << restarted.error;
     EXPECT_TRUE(restarted.offline.empty()) << "no time passed, nothing to pay";
     EXPECT_EQ(after, before);

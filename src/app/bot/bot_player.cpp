@@ -5,9 +5,10 @@
 
 #include <glm/geometric.hpp>
 
-#include "engine/world/engine_world.h"
 #include "engine/ui/simulated_input.h"
+#include "engine/world/engine_world.h"
 #include "platform/camera.h"
+#include "platform/log.h"
 
 namespace tc::app::bot {
 
@@ -43,7 +44,10 @@ void BotPlayer::BeforeFrame() {
     Act(screen_);
 }
 
-void BotPlayer::Tap(glm::vec2 point) {
+void BotPlayer::Tap(glm::vec2 point, const std::string& why) {
+    world_.log().Debug("bot: tap at (" + std::to_string(static_cast<int>(point.x)) + ", " +
+                       std::to_string(static_cast<int>(point.y)) + ") to " + why + "; it sees " +
+                       Describe());
     input_.Tap(point);
     settle_ = kSettleFrames;
 }
@@ -150,7 +154,7 @@ void BotPlayer::Act(const Screen& s) {
     if (s.offlineShown) {
         if (s.offlineConfirm && !offlineMoneyBefore_) {
             offlineMoneyBefore_ = s.money;
-            Tap(*s.offlineConfirm);
+            Tap(*s.offlineConfirm, "confirm the offline earnings");
         }
         return;
     }
@@ -159,7 +163,7 @@ void BotPlayer::Act(const Screen& s) {
     if (!s.diving) {
         // On the ship the start screen is up (a scene without a diver has no dive at all, so
         // its player never leaves the ship).
-        if (!s.startScreenShown && s.diveAvailable)
+        if ((!s.startScreenShown && s.diveAvailable) || !s.shopWritten)
             return;
         if (Shop(s))
             return;
@@ -190,7 +194,7 @@ bool BotPlayer::Shop(const Screen& s) {
     if (!pick)
         return false;
     purchase_ = Purchase{pick->track, LevelSum(s), s.scene, kPurchaseFrames};
-    Tap(pick->point);
+    Tap(pick->point, std::string("buy ") + TrackName(pick->track));
     return true;
 }
 
@@ -200,7 +204,7 @@ bool BotPlayer::Dive(const Screen& s) {
     std::optional<glm::vec2> open = FindOpenPoint(world_, input_.screenSize());
     if (!open)
         return false;
-    Tap(*open);
+    Tap(*open, "dive");
     return true;
 }
 
@@ -233,13 +237,13 @@ bool BotPlayer::Aim(const Screen& s) {
         if (p.z <= 0.0f || !InsideScreen(point, size) || !IsOpenPoint(world_, point))
             continue;
         lastSighting_ = s.time;
-        Tap(point);
+        Tap(point, "spear a fish");
         return true;
     }
     if (s.time - lastSighting_ >= kBlindShotAfter) {
         if (std::optional<glm::vec2> open = FindOpenPoint(world_, size)) {
             lastSighting_ = s.time;
-            Tap(*open);
+            Tap(*open, "fire with no fish in sight");
             return true;
         }
     }
@@ -260,6 +264,12 @@ std::string BotPlayer::Describe() const {
     out += s.spearFlying ? ", spear flying" : "";
     out += s.spearCarrying ? ", spear carrying fish" : "";
     out += ", " + std::to_string(s.fish.size()) + " fish in sight";
+    for (const ShopButton& b : s.shop) {
+        out += std::string(", ") + TrackName(b.track) + (b.shown ? "" : " hidden") +
+               (b.affordable ? " affordable" : "") + (b.unlocked ? "" : " locked");
+        if (b.price)
+            out += " $" + std::to_string(static_cast<long long>(*b.price));
+    }
     return out;
 }
 

@@ -67,7 +67,8 @@ class BotPlayer {
     bool Shop(const Screen& s);
     bool Dive(const Screen& s);
     bool Aim(const Screen& s);
-    void Tap(glm::vec2 point);
+    // Taps `point`; the debug log says why.
+    void Tap(glm::vec2 point, const std::string& why);
 
     EngineWorld& world_;
     SimulatedInput& input_;

@@ -146,6 +146,8 @@ Screen ReadScreen(EngineWorld& world, glm::vec2 screenSize) {
               ReadTrack(world, Track::Capacity, shop->upgradeCapacity, *shop),
               ReadTrack(world, Track::Earning, shop->upgradeEarning, *shop)};
 
+    s.shopWritten = shop->upgradeDepth.price && !shop->upgradeDepth.price->text.empty();
+
     ReadDive(world, screenSize, s);
     return s;
 }

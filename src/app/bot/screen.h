@@ -53,6 +53,7 @@ struct Screen {
 
     bool startScreenShown = false;
     std::vector<ShopButton> shop;  // location, depth, capacity, earning
+    bool shopWritten = false;      // the shop's texts are up (its prices show)
 
     // What the money display and the shop texts say.
     float money = 0.0f;
