@@ -498,9 +498,10 @@ bool ContentLoader::Build::Validate() {
     for (const Built& b : components_) {
         if (!b.type->validate)
             continue;
-        std::string problem = b.type->validate(InstanceOf(*b.component));
+        std::string where;
+        std::string problem = b.type->validate(InstanceOf(*b.component), where);
         if (!problem.empty())
-            return b.scope->reader.Fail(b.pointer, std::move(problem));
+            return b.scope->reader.Fail(b.pointer + where, std::move(problem));
     }
     return true;
 }
@@ -765,9 +766,10 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
         return nullptr;
     }
     if (type->validate) {
-        std::string why = type->validate(InstanceOf(*asset));
+        std::string where;
+        std::string why = type->validate(InstanceOf(*asset), where);
         if (!why.empty())
-            return fail("", why);
+            return fail(std::move(where), why);
     }
     std::shared_ptr<const Asset> shared = std::move(asset);
     assets_.emplace(std::string(path), shared);
