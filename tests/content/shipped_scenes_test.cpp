@@ -107,10 +107,10 @@ TEST_F(ShippedContentTest, ANewGameShowsTheStartingShop) {
     Launch();
     ASSERT_EQ(world.ActiveSceneName(), "Lagoon");
     const std::vector<std::pair<std::string, std::string>> texts = {
-        {"Canvas/MoneyPanel/Money", "$110"},    {"Canvas/Shop/Capacity/Value", "1 FISH"},
-        {"Canvas/Shop/Capacity/Price", "$150"}, {"Canvas/Shop/Depth/Value", "10 M"},
-        {"Canvas/Shop/Depth/Price", "$150"},    {"Canvas/Shop/Earning/Value", "$5/min"},
-        {"Canvas/Shop/Earning/Price", "$150"},  {"Canvas/Shop/NewLocation/Value", "unlock at 130m"},
+        {"Canvas/MoneyPanel/Money", "$110"},    {"Canvas/StartScreen/Shop/Capacity/Value", "1 FISH"},
+        {"Canvas/StartScreen/Shop/Capacity/Price", "$150"}, {"Canvas/StartScreen/Shop/Depth/Value", "10 M"},
+        {"Canvas/StartScreen/Shop/Depth/Price", "$150"},    {"Canvas/StartScreen/Shop/Earning/Value", "$5/min"},
+        {"Canvas/StartScreen/Shop/Earning/Price", "$150"},  {"Canvas/StartScreen/Shop/NewLocation/Value", "unlock at 130m"},
     };
     for (const auto& [path, text] : texts)
         EXPECT_EQ(TextOf(path), text) << path;
@@ -121,13 +121,13 @@ TEST_F(ShippedContentTest, PressingShopButtonsBuysOrRefuses) {
     prefs.SetString("SaveData", R"({"s":"","i":"","f":"money&200","d":""})");
     Launch();
 
-    TapOn("Canvas/Shop/Depth");
-    EXPECT_EQ(TextOf("Canvas/Shop/Depth/Value"), "20 M");
-    EXPECT_EQ(TextOf("Canvas/Shop/Depth/Price"), "$188");
+    TapOn("Canvas/StartScreen/Shop/Depth");
+    EXPECT_EQ(TextOf("Canvas/StartScreen/Shop/Depth/Value"), "20 M");
+    EXPECT_EQ(TextOf("Canvas/StartScreen/Shop/Depth/Price"), "$188");
     EXPECT_EQ(TextOf("Canvas/MoneyPanel/Money"), "$50");
 
-    TapOn("Canvas/Shop/Capacity");  // 50 left: refused
-    EXPECT_EQ(TextOf("Canvas/Shop/Capacity/Value"), "1 FISH");
+    TapOn("Canvas/StartScreen/Shop/Capacity");  // 50 left: refused
+    EXPECT_EQ(TextOf("Canvas/StartScreen/Shop/Capacity/Value"), "1 FISH");
     EXPECT_EQ(sound->Effects(), (std::vector<std::string>{"UpgradeBtn", "Tap"}));
     EXPECT_EQ(Record(), R"({"s":"","i":"levelDepth&1","f":"money&50","d":""})");
 }
