@@ -16,6 +16,7 @@
 #include "engine/tween/tween_engine.h"
 #include "engine/world/engine_world.h"
 #include "fish/fish_manager.h"
+#include "fish/level_spawner.h"
 
 namespace tc::app::bot::test {
 namespace {
@@ -36,7 +37,8 @@ std::int64_t SoakDives() {
 // What the scene holds at the start of one dive.
 struct Census {
     std::int64_t dive = 0;
-    int objects = 0;     // live scene objects other than fish
+    int objects = 0;     // live scene objects other than fish, the room chain and short-lived ones
+    int rooms = 0;       // rooms and bridges of the chain (drawn from templates of several sizes)
     int fish = 0;        // live objects tagged "Fish"
     int fishOfDive = 0;  // the fish count the dive is sized for
     int tweens = 0;
@@ -45,8 +47,27 @@ struct Census {
 Census Count(EngineWorld& world, std::int64_t dive) {
     Census c;
     c.dive = dive;
+    // A fish's parts (its model, its effects) count with the fish, and the parts of a room with
+    // the room: rooms are drawn from templates of different sizes. Effects that go by themselves
+    // after a few seconds (a catch's burst) are left out.
+    const Transform* chain = LevelSpawner::Instance ? LevelSpawner::Instance->parentBlock.Get()
+                                                    : nullptr;
+    auto under = [&](GameObject& obj) {
+        for (Transform* t = &obj.transform(); t; t = t->parent()) {
+            if (t->gameObject().CompareTag("Fish"))
+                return 'f';
+            if (t->parent() && t->parent() == chain)
+                return 'r';
+        }
+        return 'o';
+    };
     world.ForEachObject([&](GameObject& obj) {
-        (obj.CompareTag("Fish") ? c.fish : c.objects) += 1;
+        if (obj.CompareTag("Fish"))
+            ++c.fish;
+        else if (obj.transform().parent() && obj.transform().parent() == chain)
+            ++c.rooms;
+        else if (under(obj) == 'o' && !world.IsDestroyScheduled(obj))
+            ++c.objects;
         return true;
     });
     if (auto* fm = world.FindObjectOfType<FishManager>())
@@ -90,6 +111,8 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
         BotSession* live = nullptr;
         events.diveStarted = [&](std::int64_t dive) {
             census.push_back(Count(live->world(), dive));
+            if (getenv("SOAK_DUMP"))
+                fprintf(stderr, "CENSUS %lld %d %d %d %d %d\n", (long long)dive, census.back().objects, census.back().rooms, census.back().fish, census.back().fishOfDive, census.back().tweens);
         };
         BotSession session(events);
         live = &session;
@@ -120,15 +143,17 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
     // No pile-up: at the start of every dive the scene holds no more objects than at the start of
     // the first dives, and its fish are those of one dive at most.
     ASSERT_GT(census.size(), kBaselineDives);
-    int baseObjects = 0, baseTweens = 0;
+    int baseObjects = 0, baseRooms = 0, baseTweens = 0;
     for (std::size_t i = 0; i < kBaselineDives; ++i) {
         baseObjects = std::max(baseObjects, census[i].objects);
-        baseTweens = std::max(baseTweens, census[i].tweens - census[i].fish);
+        baseRooms = std::max(baseRooms, census[i].rooms);
+        baseTweens = std::max(baseTweens, census[i].tweens);
     }
     for (const Census& c : census) {
         EXPECT_LE(c.objects, baseObjects) << "objects piled up by dive " << c.dive;
+        EXPECT_LE(c.rooms, baseRooms) << "rooms piled up by dive " << c.dive;
         EXPECT_LE(c.fish, c.fishOfDive) << "fish left over at dive " << c.dive;
-        EXPECT_LE(c.tweens - c.fish, baseTweens) << "tweens piled up by dive " << c.dive;
+        EXPECT_LE(c.tweens, baseTweens) << "tweens piled up by dive " << c.dive;
     }
 
     // The restart: the same folder, no time away. Everything the player had is there.
