@@ -9,14 +9,22 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <iomanip>
 #include <string>
 #include <vector>
 
 #include "app/bot_fixture.h"
+#include "app/headless_runner.h"
+#include "app/simulated_clock.h"
+#include "core/value_text.h"
+#include "dive/diver.h"
 #include "engine/tween/tween_engine.h"
 #include "engine/world/engine_world.h"
 #include "fish/fish_manager.h"
 #include "fish/level_spawner.h"
+#include "progression/money_manager.h"
+#include "progression/upgrade_manager.h"
+#include "ui/ui_manager.h"
 
 namespace tc::app::bot::test {
 namespace {
@@ -50,8 +58,8 @@ Census Count(EngineWorld& world, std::int64_t dive) {
     // A fish's parts (its model, its effects) count with the fish, and the parts of a room with
     // the room: rooms are drawn from templates of different sizes. Effects that go by themselves
     // after a few seconds (a catch's burst) are left out.
-    const Transform* chain = LevelSpawner::Instance ? LevelSpawner::Instance->parentBlock.Get()
-                                                    : nullptr;
+    const Transform* chain =
+        LevelSpawner::Instance ? LevelSpawner::Instance->parentBlock.Get() : nullptr;
     auto under = [&](GameObject& obj) {
         for (Transform* t = &obj.transform(); t; t = t->parent()) {
             if (t->gameObject().CompareTag("Fish"))
@@ -87,15 +95,27 @@ struct Progress {
 };
 
 std::ostream& operator<<(std::ostream& os, const Progress& p) {
-    return os << p.scene << " money " << p.money << " depth " << p.depth << " capacity "
-              << p.capacity << " earning " << p.earning << " location " << p.location << " dives "
-              << p.dives;
+    return os << p.scene << " money " << std::setprecision(10) << p.money << " depth " << p.depth
+              << " capacity " << p.capacity << " earning " << p.earning << " location "
+              << p.location << " dives " << p.dives;
 }
 
-Progress Seen(BotSession& s) {
-    const Screen& seen = s.player().lastScreen();
-    return Progress{seen.scene,        seen.money,         seen.levelDepth, seen.levelCapacity,
-                    seen.levelEarning, seen.levelLocation, seen.diveCount};
+// Read straight from the game, as it stands now.
+Progress Saved(BotSession& s) {
+    Progress p;
+    EngineWorld& w = s.world();
+    p.scene = std::string(w.ActiveSceneName());
+    if (auto* money = w.FindObjectOfType<MoneyManager>())
+        p.money = money->money;
+    if (auto* shop = w.FindObjectOfType<UpgradeManager>()) {
+        p.depth = shop->levelDepth;
+        p.capacity = shop->levelCapacity;
+        p.earning = shop->levelEarning;
+        p.location = shop->levelLocation;
+    }
+    if (auto* diver = w.FindObjectOfType<Diver>())
+        p.dives = diver->level_number;
+    return p;
 }
 
 class BotSoak : public BotFixture {};
@@ -111,8 +131,6 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
         BotSession* live = nullptr;
         events.diveStarted = [&](std::int64_t dive) {
             census.push_back(Count(live->world(), dive));
-            if (getenv("SOAK_DUMP"))
-                fprintf(stderr, "CENSUS %lld %d %d %d %d %d\n", (long long)dive, census.back().objects, census.back().rooms, census.back().fish, census.back().fishOfDive, census.back().tweens);
         };
         BotSession session(events);
         live = &session;
@@ -130,7 +148,10 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
             limits.location = kLocations;
             ASSERT_TRUE(session.Run(limits, error, exitCode)) << error;
         }
-        before = Seen(session);
+        before = Saved(session);
+        // The record keeps floats to 7 significant digits: a balance in the millions comes back
+        // as the record wrote it.
+        before.money = ParseFloatText(FloatToText(before.money)).value_or(-1.0f);
         summary = session.player().summary();
         session.Quit();
     }
@@ -156,15 +177,25 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
         EXPECT_LE(c.tweens, baseTweens) << "tweens piled up by dive " << c.dive;
     }
 
-    // The restart: the same folder, no time away. Everything the player had is there.
+    // The restart: the same folder, no time away. The game comes up (the start-up scene, then the
+    // location and its first frame) with the bot's hands off, and everything the player had is
+    // there.
     const std::string back = Data_LoaderController::GetString("gameTime");
-    BotLimits glance;
-    glance.seconds = 1.0;
+    BotLimits loadOnly;
+    loadOnly.frames = 0;
     Progress after;
-    Played restarted =
-        Play(Options("soak", 4, back), glance, [&](BotSession& s) { after = Seen(s); });
+    bool offlineShown = true;
+    Played restarted = Play(Options("soak", 4, back), loadOnly, [&](BotSession& s) {
+        for (int i = 0; i < 3; ++i) {
+            s.host().clock().Advance(kHeadlessFrameTime);
+            s.world().Tick(kHeadlessFrameTime);
+        }
+        after = Saved(s);
+        offlineShown = UIManager::Instance && UIManager::Instance->offineEarning &&
+                       UIManager::Instance->offineEarning->activeSelf();
+    });
     ASSERT_TRUE(restarted.ok) << restarted.error;
-    EXPECT_TRUE(restarted.offline.empty()) << "no time passed, nothing to pay";
+    EXPECT_FALSE(offlineShown) << "no time passed, nothing to pay";
     EXPECT_EQ(after, before);
 }
 
