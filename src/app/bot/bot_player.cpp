@@ -75,7 +75,7 @@ void BotPlayer::Follow(const Screen& s) {
         summary_.moneyEarned += earned;
         lastProgress_ = s.time;
         if (events_.offlineConfirmed)
-            events_.offlineConfirmed(earned, s.time);
+            events_.offlineConfirmed(offlineShownAmount_, earned, s.time);
     }
 
     if (purchase_) {
@@ -154,6 +154,7 @@ void BotPlayer::Act(const Screen& s) {
     if (s.offlineShown) {
         if (s.offlineConfirm && !offlineMoneyBefore_) {
             offlineMoneyBefore_ = s.money;
+            offlineShownAmount_ = s.offlineAmount.value_or(0.0f);
             Tap(*s.offlineConfirm, "confirm the offline earnings");
         }
         return;

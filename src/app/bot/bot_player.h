@@ -39,7 +39,8 @@ struct BotEvents {
     std::function<void(std::int64_t dive)> diveStarted;
     std::function<void(const DiveRecord&)> diveEnded;
     std::function<void(const LocationReached&)> locationReached;
-    std::function<void(float amount, double seconds)> offlineConfirmed;
+    // The offline window was confirmed: the amount it showed, and what the balance rose by.
+    std::function<void(float shown, float added, double seconds)> offlineConfirmed;
 };
 
 class BotPlayer {
@@ -93,6 +94,7 @@ class BotPlayer {
     std::vector<std::string> bought_;  // since the last dive started
 
     std::optional<float> offlineMoneyBefore_;
+    float offlineShownAmount_ = 0.0f;
 
     // The dive under way.
     bool diving_ = false;

@@ -109,7 +109,7 @@ int RunBot(const AppOptions& options) {
     events.locationReached = [&](const LocationReached& l) {
         print(LocationLineText(l), LocationLineJson(l));
     };
-    events.offlineConfirmed = [&](float amount, double seconds) {
+    events.offlineConfirmed = [&](float, float amount, double seconds) {
         print(OfflineLineText(amount, seconds), OfflineLineJson(amount, seconds));
     };
 
