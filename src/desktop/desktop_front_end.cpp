@@ -29,7 +29,6 @@ namespace tc::desktop {
 
 namespace {
 
-constexpr glm::ivec2 kStartSize{540, 960};
 constexpr float kFrameSeconds = 1.0f / 60.0f;
 constexpr float kGameFontPixels = 64.0f;  // the atlas size; texts are scaled from it
 constexpr float kInspectorFontPixels = 17.0f;
@@ -92,7 +91,7 @@ struct DesktopFrontEnd::State {
 DesktopFrontEnd::DesktopFrontEnd() : state_(std::make_unique<State>()) {}
 DesktopFrontEnd::~DesktopFrontEnd() = default;
 
-bool DesktopFrontEnd::Open(std::string& error) {
+bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
     const char* headless = "run without a window with: tidecatch --headless";
     // Without a display SDL would fall back to drawing off screen, which nobody sees; that is
     // used only when asked for by name (SDL_VIDEODRIVER=offscreen, for benchmarks).
@@ -121,8 +120,9 @@ bool DesktopFrontEnd::Open(std::string& error) {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
 
-    // Start at 540x960, smaller where the screen is: the window keeps 9:16 and fits.
-    glm::ivec2 size = kStartSize;
+    // Start at the asked size (540x960), smaller where the screen is: the window keeps its
+    // shape and fits.
+    glm::ivec2 size{width, height};
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y + 40) {
         const float k = static_cast<float>(usable.h - 40) / static_cast<float>(size.y);
@@ -170,15 +170,13 @@ void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<
     world.SetClock(std::make_shared<SystemClock>());
 }
 
-int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
-                         const DesktopRunOptions& options) {
+bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {
     State& s = *state_;
-    std::string error;
+    if (s.renderer)
+        return true;
     s.renderer = std::make_unique<WorldRenderer>();
-    if (!s.renderer->Init(error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 1;
-    }
+    if (!s.renderer->Init(error))
+        return false;
     ImGuiIO& io = ImGui::GetIO();
     ImFont* inspectorFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kInspectorFontPixels);
     s.gameFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kGameFontPixels);
@@ -189,8 +187,70 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
-    s.pictures = std::make_unique<PictureLibrary>(options.contentDir, s.log.get());
+    s.pictures = std::make_unique<PictureLibrary>(contentDir, s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
+    return true;
+}
+
+const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
+    State& s = *state_;
+    const glm::ivec2 drawable = s.Drawable();
+    const GameScreen screen = GameScreen::Fit(drawable);
+    const glm::vec2 ppp = s.PixelsPerPoint();
+    // 4. Draw the world into the game screen, black bars around it.
+    const Clock::time_point drawStart = Clock::now();
+    glViewport(0, 0, drawable.x, drawable.y);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glViewport(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
+    s.renderer->Draw(world, screen.size);
+    glDisable(GL_SCISSOR_TEST);
+    s.timings.drawCalls = s.renderer->stats().drawCalls;
+    s.timings.instances = s.renderer->stats().instances;
+
+    // 5. Draw the interface (and the inspector over it).
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    ScreenPlacement placement;
+    placement.toImGui = 1.0f / ppp.y;
+    placement.size = glm::vec2(screen.size);
+    placement.offset = {static_cast<float>(screen.origin.x) / ppp.x,
+                        static_cast<float>(drawable.y - screen.origin.y - screen.size.y) / ppp.y};
+    ImGui::PushFont(s.gameFont);
+    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
+    ImGui::PopFont();
+    s.inspector.Draw(world, s.timings);
+    ImGui::Render();
+    glViewport(0, 0, drawable.x, drawable.y);
+    ImDrawData* drawData = ImGui::GetDrawData();
+    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    for (int i = 0; i < drawData->CmdListsCount; ++i)
+        s.timings.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
+    s.timings.drawMs = MillisecondsSince(drawStart);
+
+    return s.timings;
+}
+
+void DesktopFrontEnd::Swap() {
+    State& s = *state_;
+    const Clock::time_point swapStart = Clock::now();
+    SDL_GL_SwapWindow(s.window);
+    s.timings.swapMs = MillisecondsSince(swapStart);
+}
+
+int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
+                         const DesktopRunOptions& options) {
+    State& s = *state_;
+    std::string error;
+    if (!PrepareDrawing(options.contentDir, error)) {
+        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        return 1;
+    }
+    ImGuiIO& io = ImGui::GetIO();
 
     const bool fixedStep = options.frames.has_value();
     std::int64_t frame = 0;
@@ -319,38 +379,8 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
             return 2;
         }
 
-        // 4. Draw the world into the game screen, black bars around it.
-        const Clock::time_point drawStart = Clock::now();
-        glViewport(0, 0, drawable.x, drawable.y);
-        glDisable(GL_SCISSOR_TEST);
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glViewport(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-        s.renderer->Draw(world, screen.size);
-        glDisable(GL_SCISSOR_TEST);
-        s.timings.drawCalls = s.renderer->stats().drawCalls;
-        s.timings.instances = s.renderer->stats().instances;
-
-        // 5. Draw the interface (and the inspector over it).
-        ImGui_ImplOpenGL3_NewFrame();
-        ImGui_ImplSDL2_NewFrame();
-        ImGui::NewFrame();
-        ScreenPlacement placement;
-        placement.toImGui = 1.0f / ppp.y;
-        placement.size = glm::vec2(screen.size);
-        placement.offset = {
-            static_cast<float>(screen.origin.x) / ppp.x,
-            static_cast<float>(drawable.y - screen.origin.y - screen.size.y) / ppp.y};
-        ImGui::PushFont(s.gameFont);
-        s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
-        ImGui::PopFont();
-        s.inspector.Draw(world, s.timings);
-        ImGui::Render();
-        glViewport(0, 0, drawable.x, drawable.y);
-        ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        s.timings.drawMs = MillisecondsSince(drawStart);
+        // 4 and 5. Draw the world, then the interface.
+        DrawFrame(world);
 
         ++frame;
         const bool last_frame = fixedStep && frame >= *options.frames;
@@ -364,9 +394,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         }
 
         // 6. Swap, then keep to 60 frames a second when vsync does not.
-        const Clock::time_point swapStart = Clock::now();
-        SDL_GL_SwapWindow(s.window);
-        s.timings.swapMs = MillisecondsSince(swapStart);
+        Swap();
         if (last_frame)
             break;
         if (!fixedStep) {

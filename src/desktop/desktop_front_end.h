@@ -29,6 +29,8 @@ class SimulatedInput;
 
 namespace tc::desktop {
 
+struct FrameTimings;
+
 struct DesktopRunOptions {
     std::string contentDir;
     // Stop after this many frames (stepped by a fixed 1/60 s, unpaced, so a run repeats).
@@ -48,12 +50,19 @@ class DesktopFrontEnd {
 
     // Opens the window and its GL 3.3 context. False when there is no display (or no GL 3.3),
     // with `error` one line that says so and how to run without a window.
-    bool Open(std::string& error);
+    bool Open(std::string& error, int width = 540, int height = 960);
     // Gives the world the desktop's sound and vibration services.
     void InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log);
     // Runs until the window closes or the frames are done; returns the exit code (0 fine,
     // 1 runtime failure, 2 broken content).
     int Run(EngineWorld& world, SimulatedInput& input, const DesktopRunOptions& options);
+
+    // The parts of a frame, for Run and for the draw benchmark. PrepareDrawing builds the
+    // shaders, fonts and picture library once (false with `error` set when the shaders fail);
+    // DrawFrame draws the world and the interface into the back buffer, without swapping.
+    bool PrepareDrawing(const std::string& contentDir, std::string& error);
+    const FrameTimings& DrawFrame(EngineWorld& world);
+    void Swap();
 
   private:
     struct State;

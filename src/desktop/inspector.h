@@ -18,7 +18,7 @@ struct FrameTimings {
     double engineMs = 0.0;  // the engine's Tick
     double drawMs = 0.0;    // world and interface drawing
     double swapMs = 0.0;    // buffer swap (includes waiting for vsync)
-    int drawCalls = 0;
+    int drawCalls = 0;      // world and interface together
     int instances = 0;
 };
 
