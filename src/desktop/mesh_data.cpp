@@ -205,7 +205,8 @@ MeshData MakeFish(const MeshParams& p) {
     for (int r = 0; r <= rings; ++r) {
         const float t = static_cast<float>(r) / rings;  // 0 at the nose
         const float z = front + (back - front) * t;
-        const float radius = 0.2f * std::pow(std::sin(kPi * std::pow(t, 0.8f)), 0.8f) + 0.015f;
+        const float radius =
+            0.2f * std::pow(std::max(0.0f, std::sin(kPi * std::pow(t, 0.8f))), 0.8f) + 0.015f;
         for (int s = 0; s <= sectors; ++s) {
             const float theta = 2.0f * kPi * static_cast<float>(s) / sectors;
             const glm::vec3 unit(std::cos(theta), std::sin(theta), 0.0f);

@@ -81,7 +81,8 @@ class Track {
         float peak = 1e-6f;
         for (float s : samples_)
             peak = std::max(peak, std::abs(s));
-        const float scale = std::min(1.0f, 0.8f / peak) * 32767.0f;
+        // Every sound is brought to the same peak, so none is lost under the others.
+        const float scale = 0.8f / peak * 32767.0f;
         const std::size_t fade = std::min<std::size_t>(samples_.size() / 4, 256);
         for (std::size_t i = 0; i < samples_.size(); ++i) {
             float s = samples_[i] * scale;
