@@ -38,9 +38,9 @@ class Tweens;
 // Every ease, once: the enum below, the names content files use ("ease": "OutQuad") and the
 // name look-ups of engine/tween/eases.h are all made from this list. Adding an ease: add its
 // name here and its curve to EaseValue in engine/tween/eases.cpp.
-#define TC_EASE_NAMES                                                                      \
-    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, \
-        InOutSine, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack
+#define TC_EASE_NAMES                                                                              \
+    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, \
+        InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack
 
 enum class Ease : std::uint8_t { TC_EASE_NAMES };
 

@@ -1,13 +1,13 @@
-#include "engine/world/engine_state.h"
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/engine_world.h"
 #include "engine/physics/overlap_tests.h"
 #include "engine/physics/ray_tests.h"
 #include "engine/physics/sweep.h"
+#include "engine/world/engine_state.h"
+#include "engine/world/engine_world.h"
 #include "platform/assert.h"
 
 namespace tc {
@@ -208,8 +208,10 @@ void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, floa
     std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
         if (x.distance != y.distance)
             return x.distance < y.distance;
-        if (EngineState::Of(*x.collider).creationIndex != EngineState::Of(*y.collider).creationIndex)
-            return EngineState::Of(*x.collider).creationIndex < EngineState::Of(*y.collider).creationIndex;
+        if (EngineState::Of(*x.collider).creationIndex !=
+            EngineState::Of(*y.collider).creationIndex)
+            return EngineState::Of(*x.collider).creationIndex <
+                   EngineState::Of(*y.collider).creationIndex;
         return x.collider->registration < y.collider->registration;
     });
 }

@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "platform/reflect.h"
 #include "platform/assert.h"
+#include "platform/reflect.h"
 
 namespace tc {
 namespace {

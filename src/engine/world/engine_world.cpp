@@ -1,4 +1,3 @@
-#include "engine/world/engine_state.h"
 #include "engine/world/engine_world.h"
 
 #include <algorithm>
@@ -6,8 +5,9 @@
 #include <cstdio>
 
 #include "engine/world/activation.h"
-#include "platform/log.h"
+#include "engine/world/engine_state.h"
 #include "platform/assert.h"
+#include "platform/log.h"
 
 namespace tc {
 
@@ -367,7 +367,8 @@ void EngineWorld::BuildFrameList() {
 
 void EngineWorld::RunStarts() {
     for (Component* c : frameList_) {
-        if (c->IsAlive() && !EngineState::Of(*c).started && EngineState::Of(*c).awoken && c->isActiveAndEnabled()) {
+        if (c->IsAlive() && !EngineState::Of(*c).started && EngineState::Of(*c).awoken &&
+            c->isActiveAndEnabled()) {
             EngineState::Of(*c).started = true;
             c->Start();
         }

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/tween/eases.h"
-#include "engine/world/engine_world.h"
 #include "engine/tween/tween_engine.h"
-#include "platform/scene.h"
+#include "engine/world/engine_world.h"
 #include "engine/world/world_fixture.h"
+#include "platform/scene.h"
 
 namespace tc {
 namespace {
