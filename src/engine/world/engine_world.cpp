@@ -1,3 +1,5 @@
+// Implements engine_world.h, the engine side of World in platform/scene.h.
+
 #include "engine/world/engine_world.h"
 
 #include <algorithm>

@@ -1,4 +1,5 @@
-// GameObject: activation state, component ownership, and the activation rules of activation.h.
+// Implements GameObject of platform/scene.h and the activation rules of activation.h:
+// activation state and component ownership.
 
 #include <algorithm>
 
