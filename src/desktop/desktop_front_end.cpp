@@ -20,9 +20,9 @@
 #include "desktop/rumble_haptics.h"
 #include "desktop/screenshot.h"
 #include "desktop/world_renderer.h"
-#include "engine/engine_world.h"
 #include "engine/services/system_clock.h"
-#include "engine/simulated_input.h"
+#include "engine/ui/simulated_input.h"
+#include "engine/world/engine_world.h"
 #include "platform/log.h"
 
 namespace tc::desktop {

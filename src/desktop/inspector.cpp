@@ -7,7 +7,7 @@
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace tc::desktop {

@@ -7,7 +7,7 @@
 #include <imgui.h>
 
 #include "desktop/pictures.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/ui.h"
 
 namespace tc::desktop {

@@ -8,7 +8,7 @@
 #include "desktop/gl.h"
 #include "desktop/mesh_data.h"
 #include "desktop/shaders.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/line.h"
 #include "platform/post_process.h"
@@ -183,7 +183,10 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
         if (!batch.mesh)
             batch.mesh = &MeshFor(key);
         batch.sway = {r.params.sway, r.params.swaySpeed, r.params.waves};
-        const float phase = std::fmod(static_cast<float>(r.creationIndex) * 2.3999632f, 6.2831853f);
+        // Each object swings in its own phase, fixed for its life (a school does not beat
+        // in step).
+        const auto id = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&r) >> 4);
+        const float phase = static_cast<float>((id * 2654435761u) >> 8) / 16777216.0f * 6.2831853f;
         Instance inst{r.transform().localToWorldMatrix(), r.color, {r.emission, phase}};
         (r.color.w < 0.999f ? batch.seeThrough : batch.opaque).push_back(inst);
         return true;

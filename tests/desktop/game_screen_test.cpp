@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "../test_names.h"
+#include "test_names.h"
 #include "desktop/game_screen.h"
 
 namespace tc::desktop {

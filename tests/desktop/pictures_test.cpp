@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "../test_names.h"
+#include "test_names.h"
 #include "desktop/pictures.h"
 #include "engine/services/capturing_log.h"
 

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "core/data_loader_controller.h"
-#include "engine/content_files.h"
-#include "engine/engine_world.h"
-#include "engine/scene_file_source.h"
+#include "engine/content/content_files.h"
+#include "engine/content/scene_file_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
 #include "engine/services/recording_sound.h"
+#include "engine/world/engine_world.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
 #include "progression/money_manager.h"

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "../../test_names.h"
-#include "../content_test_support.h"
+#include "test_names.h"
+#include "engine/content/content_fixture.h"
 #include "platform/looks.h"
 
 namespace tc::test {
