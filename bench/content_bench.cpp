@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/content/content_files.h"
-#include "engine/world/engine_world.h"
 #include "engine/content/content_loader.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace {

@@ -250,7 +250,7 @@ int FishManager::LiveFishInRoom() const {
     return static_cast<int>(
         std::count_if(fish.begin(), fish.end(), [](const tc::Ref<tc::GameObject>& f) {
             tc::GameObject* go = f.Get();
-            return go && !go->pendingDestroy;
+            return go && !go->pendingDestroy();
         }));
 }
 

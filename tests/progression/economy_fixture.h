@@ -20,6 +20,7 @@
 #include "engine/services/memory_prefs.h"
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
+#include "engine/world/engine_world.h"
 #include "fish/fish_manager.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"

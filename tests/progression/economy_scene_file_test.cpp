@@ -16,6 +16,7 @@
 #include "engine/services/memory_prefs.h"
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
+#include "engine/world/engine_world.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
 #include "progression/money_manager.h"
