@@ -17,6 +17,8 @@ struct AppOptions {
     bool reset = false;
     std::string screenshot;  // in a window: write a PNG of it after the last frame
     std::string logLevel = "error";
+    // --check-content [DIR]: check the content folder (DIR, else contentDir) instead of playing.
+    std::optional<std::string> checkContent;
 };
 
 struct ParseResult {

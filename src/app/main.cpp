@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/app_options.h"
+#include "app/content_check.h"
 #include "app/desktop_runner.h"
 #include "app/headless_runner.h"
 
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     tc::app::AppOptions options = *parsed.options;
+    if (options.checkContent)
+        return tc::app::RunContentCheck(*options.checkContent);
     if (!options.headless && !tc::app::HasDesktop()) {
         // Built without the window front end (TIDECATCH_BUILD_DESKTOP=OFF): the same game runs
         // headless.
