@@ -1,6 +1,7 @@
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/world/engine_world.h"
 
@@ -130,6 +131,11 @@ class ContentLoader::Build final : public ReferenceSource {
     JsonFieldReader& reader() { return reader_; }
 
   private:
+    // The top-level objects by name, so that each reference of a big scene finds its first
+    // name at once instead of walking every top-level object; grown as roots are added.
+    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
+    std::size_t rootsIndexed_ = 0;
+
     struct Built {
         Component* component;
         const ReflectedType* type;
@@ -291,7 +297,13 @@ bool ContentLoader::Build::Validate() {
 }
 
 GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
-    return FindObjectByPath(roots, path, problem);
+    for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
+        rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
+    // The roots of that first name, in the order of `roots`: the same matches a walk finds.
+    auto it = rootsByName_.find(std::string(path.substr(0, path.find('/'))));
+    if (it == rootsByName_.end())
+        return FindObjectByPath({}, path, problem);
+    return FindObjectByPath(it->second, path, problem);
 }
 
 GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
