@@ -13,15 +13,15 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
-#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
-#include "engine/ui/simulated_input.h"
 #include "engine/tween/tween_engine.h"
+#include "engine/ui/simulated_input.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/world/engine_world.h"
 #include "platform/ui.h"
 #include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
