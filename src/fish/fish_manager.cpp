@@ -119,7 +119,9 @@ void FishManager::Start() {
 // A room whose fish are all gone (caught, or lost to a remover) is left even when no hit
 // follows; a room that was filled with no fish at all ends the dive.
 void FishManager::Update() {
-    if (!inWater_ || isUpDiver || isAnimNextRoom)
+    // Only while the diver works the room: from its arrival at working depth (with the counter
+    // shown) until surfacing starts.
+    if (!inWater_ || isUpDiver || isAnimNextRoom || (diver && !diver->isUnderWater))
         return;
     if (capacity >= CapacityOf(*this) || LiveFishInRoom() > 0)
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dive/diver.h"
 #include "fish_world.h"
 #include "platform/camera.h"
 
@@ -153,6 +154,26 @@ TEST_F(CatchTest, ARoomFilledWithNoFishEndsTheDive) {
     world.Tick(kFrame);
     EXPECT_TRUE(fm->isUpDiver);
     EXPECT_FALSE(fm->isAnimNextRoom);
+}
+
+// With a diver in the scene the room is judged only once it works at depth, and an empty first
+// room starts its surfacing sequence.
+TEST_F(CatchTest, AnEmptyRoomWaitsForTheDiverAtWorkingDepth) {
+    Load(/*levelCapacity=*/9);
+    Diver& diver = world.CreateGameObject("Diver").AddComponent<Diver>();
+    fm->diver = &diver;
+    NoFishFor(3);
+    fm->AcivateFish();
+    fm->ActivateCapacityText();  // landed in the water, still sinking
+    fm->isUpDiver = false;
+    Run(0.5f);
+    EXPECT_FALSE(fm->isUpDiver);
+    diver.isUnderWater = true;  // at working depth
+    world.Tick(kFrame);
+    EXPECT_TRUE(fm->isUpDiver);
+    EXPECT_FALSE(diver.isUnderWater);  // the surfacing sequence has begun
+    Run(1.1f);
+    EXPECT_FALSE(fm->capacityFish->gameObject().activeSelf());
 }
 
 // After the empty-room rule has moved the dive past the last room, a room emptied by its catch
