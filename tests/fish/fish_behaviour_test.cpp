@@ -149,7 +149,7 @@ TEST_F(FishBehaviourTest, AHitFishStopsAndMeetsNothingMore) {
 
     tc::GameObject* effect = nullptr;
     world.ForEachObject([&](tc::GameObject& o) {
-        if (o.name == "Bridge" && !o.isTemplate && !o.transform().parent())
+        if (o.name == "Bridge" && !o.isTemplate() && !o.transform().parent())
             effect = &o;
         return effect == nullptr;
     });

@@ -20,7 +20,7 @@ class HaulTest : public FishWorld {
     std::vector<std::string> NewPriceTexts() {
         std::vector<std::string> out;
         world.ForEachObject([&](tc::GameObject& o) {
-            if (o.name != "FloatText" || o.isTemplate)
+            if (o.name != "FloatText" || o.isTemplate())
                 return true;
             const tc::Ref<tc::GameObject> ref(&o);
             for (const auto& s : seen_)
