@@ -52,14 +52,19 @@ class DiveScene : public DiveWorld {
     static constexpr glm::vec2 kDepthButton{150.0f, 200.0f};
 
     // Loads the start-up scene, which loads the location; through the location's first frame.
+    // The location loader outlives its scene, so a second call loads the location again.
     void LoadLocation() {
         auto files =
             std::make_shared<tc::DiskContentFiles>(std::string(TIDECATCH_TEST_DATA_DIR) + "/dive");
         world.SetSceneSource(std::make_shared<tc::FileSceneSource>(files));
-        world.LoadScene("Startup");
-        for (int i = 0; i < 3 && world.ActiveSceneName() != "Cove"; ++i)
+        const int loadsBefore = world.scenesLoaded();
+        world.LoadScene(loadsBefore == 0 ? "Startup" : "Cove");
+        for (int i = 0;
+             i < 3 && (world.scenesLoaded() < loadsBefore + 1 || world.ActiveSceneName() != "Cove");
+             ++i)
             world.Tick(kFrame);
-        ASSERT_EQ(world.ActiveSceneName(), "Cove") << world.LastSceneError();
+        ASSERT_EQ(world.LastSceneError(), "");
+        ASSERT_EQ(world.ActiveSceneName(), "Cove");
         world.Tick(kFrame);
         diver = world.FindObjectOfType<Diver>();
         fishManager = world.FindObjectOfType<FishManager>();
