@@ -29,7 +29,11 @@ class SpearTest : public DiveWorld {
         tc::GameObject& managers = world.CreateGameObject("Managers");
         ui = &managers.AddComponent<UIManager>();
         fishManager = &managers.AddComponent<FishManager>();
-        world.CreateGameObject("Area").AddComponent<Area>();
+        // Fish place themselves in the area before the test moves them: well off the spear's
+        // line, so that the move does not sweep them through the resting spear.
+        tc::GameObject& area = world.CreateGameObject("Area");
+        area.transform().localPosition = {50.0f, 0.0f, 0.0f};
+        area.AddComponent<Area>();
         tc::GameObject& harpoonObject = world.CreateGameObject("Harpoon");
         tc::GameObject& spearObject = world.CreateGameObject("Spear", &harpoonObject.transform());
         spearObject.layer = tc::Layer::IgnoreRaycast;
@@ -60,9 +64,10 @@ class SpearTest : public DiveWorld {
         return fish;
     }
 
-    // Lets the colliders settle where they were put, then fires along +z.
+    // Lets the colliders settle where they were put (one physics step at least, so that their
+    // moves are not swept together with the spear's first one), then fires along +z.
     void Fire(float z = 20.0f) {
-        world.Tick(kFrame);
+        world.Tick(world.fixedDeltaTime());
         haptics->Clear();
         sound->Clear();
         spear->Fire({0.0f, 0.0f, z});
@@ -192,6 +197,25 @@ TEST_F(SpearTest, AnObjectTaggedFishWithoutAFishIsFlownThrough) {
     EXPECT_TRUE(rock.transform().parent() == nullptr);
     Run(0.2f);
     EXPECT_EQ(Speared(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(SpearTest, AFastSpearNeverPassesThroughAFishBetweenTwoSteps) {
+    // Up to 60 units per physics step past a fish 0.6 units thick.
+    for (float speed : {50.0f, 400.0f, 1500.0f, 3000.0f}) {
+        SCOPED_TRACE(speed);
+        for (const auto& t : fishManager->fishs)
+            if (t)
+                world.DestroyImmediate(t->gameObject());
+        fishManager->fishs.clear();
+        spear->isHit = false;
+        spear->transform().localPosition = kRest;
+        spear->speed = speed;
+        AddFish({0, 0, 13.3f}, "A");
+        Fire(20.0f);
+        Run(0.4f);
+        EXPECT_EQ(Speared(), (std::vector<std::string>{"A"}));
+        Run(1.0f);
+    }
 }
 
 TEST_F(SpearTest, TheFlightLooksAlongTheShotAndMovesInTheFixedStep) {
