@@ -17,8 +17,11 @@
 #include "engine/services/memory_prefs.h"
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
+<<<<<<< HEAD
 #include "engine/ui/simulated_input.h"
 #include "engine/ui/ui_event_system.h"
+=======
+>>>>>>> layout
 #include "engine/world/engine_world.h"
 #include "fish/fish_manager.h"
 #include "platform/ui.h"

@@ -1,4 +1,4 @@
-// Colliders: joining and leaving the physics world, and their world-space shapes.
+// Implements the colliders of platform/physics.h: joining and leaving the physics world, and their world-space shapes.
 
 #include <algorithm>
 #include <cmath>

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/world/engine_world.h"
 #include "engine/physics/overlap_tests.h"
 #include "engine/physics/ray_tests.h"
 #include "engine/physics/sweep.h"
+#include "engine/world/engine_state.h"
+#include "engine/world/engine_world.h"
+#include "platform/assert.h"
 
 namespace tc {
 
@@ -29,7 +31,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Entry e;
     e.collider = &collider;
     e.registration = collider.registration;
-    e.order = collider.creationIndex;
+    e.order = EngineState::Of(collider).creationIndex;
     auto before = [](const Entry& x, const Entry& y) {
         return x.order != y.order ? x.order < y.order : x.registration < y.registration;
     };
@@ -66,7 +68,7 @@ void PhysicsWorld::RemoveWhere(Pred&& leaves) {
 }
 
 bool PhysicsWorld::TakesPart(const Collider& c) const {
-    return c.registeredIn == this && c.IsAlive() && !c.pendingDestroy;
+    return c.registeredIn == this && c.IsAlive() && !EngineState::Of(c).pendingDestroy;
 }
 
 void PhysicsWorld::DropPendingDestroys() {
@@ -151,7 +153,7 @@ void PhysicsWorld::Tell(const Begin& b, Collider& receiver, Collider& other) {
         if (!StillTouching(b))
             return;
         Component* c = ref.Get();
-        if (c && !c->pendingDestroy && c->isActiveAndEnabled())
+        if (c && !EngineState::Of(*c).pendingDestroy && c->isActiveAndEnabled())
             c->OnTriggerEnter(other);
     }
 }
@@ -206,8 +208,10 @@ void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, floa
     std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
         if (x.distance != y.distance)
             return x.distance < y.distance;
-        if (x.collider->creationIndex != y.collider->creationIndex)
-            return x.collider->creationIndex < y.collider->creationIndex;
+        if (EngineState::Of(*x.collider).creationIndex !=
+            EngineState::Of(*y.collider).creationIndex)
+            return EngineState::Of(*x.collider).creationIndex <
+                   EngineState::Of(*y.collider).creationIndex;
         return x.collider->registration < y.collider->registration;
     });
 }

@@ -1,4 +1,4 @@
-// Transform pose math.
+// Implements platform/transform.h: Transform pose math.
 //
 // Conventions: left-handed axes with +z forward, +y up, +x right. Euler angles are degrees and
 // compose as rotation = Ry(y) * Rx(x) * Rz(z): roll is applied first, then pitch, then yaw.
