@@ -25,6 +25,13 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--log-level", opt.logLevel, "debug or error")
         ->check(CLI::IsMember({"debug", "error"}));
 
+    std::string checkDir;
+    CLI::Option* check =
+        cli.add_option("--check-content", checkDir,
+                       "Check every scene, prefab and asset of a content folder (default: the "
+                       "--content folder), list every problem, exit 0 when clean, 2 otherwise")
+            ->expected(0, 1);
+
     try {
         cli.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -35,6 +42,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "tidecatch: %s (see --help)\n", e.what());
         return ParseResult{std::nullopt, 2};
     }
+    if (check->count() > 0)
+        opt.checkContent = checkDir.empty() ? opt.contentDir : checkDir;
     return ParseResult{opt, 0};
 }
 

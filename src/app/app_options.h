@@ -16,6 +16,8 @@ struct AppOptions {
     std::string contentDir;  // the content folder
     bool reset = false;
     std::string logLevel = "error";
+    // --check-content [DIR]: check the content folder (DIR, else contentDir) instead of playing.
+    std::optional<std::string> checkContent;
 };
 
 struct ParseResult {

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/app_options.h"
+#include "app/content_check.h"
 #include "app/headless_runner.h"
 
 int main(int argc, char** argv) {
@@ -10,6 +11,8 @@ int main(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     tc::app::AppOptions options = *parsed.options;
+    if (options.checkContent)
+        return tc::app::RunContentCheck(*options.checkContent);
     if (!options.headless) {
         // The window front end is not part of this build yet; the same game runs headless.
         std::fprintf(stderr, "tidecatch: this build has no window yet, running headless\n");

@@ -19,6 +19,9 @@ class FishSO final : public tc::Asset {
     tc::Ref<tc::GameObject> patternFishDiamond;  // diamond variant, coins x5
     std::int32_t earned = 0;                     // coins for one fish at multiplier 1
 
+    // Each of the three templates must be a complete fish (it carries a FishController).
+    std::string ValidateContent(std::string& where) const;
+
     static void Reflect(tc::Reflector& r) {
         r.Field("fishID", &FishSO::fishID);
         r.Field("patternFish", &FishSO::patternFish);

@@ -47,26 +47,31 @@ std::optional<std::int32_t> LevelSetting::GetEarnedFishById(std::string_view id)
     return kind->earned;
 }
 
-std::string LevelSetting::ValidateContent() const {
+std::string LevelSetting::ValidateContent(std::string& where) const {
     std::set<std::string, std::less<>> ids;
     for (std::size_t i = 0; i < fishSO.size(); ++i) {
+        where = "/fishSO/" + std::to_string(i);
         if (!fishSO[i])
-            return "fishSO/" + std::to_string(i) + " names no fish kind asset";
+            return "names no fish kind asset";
         const FishSO& kind = *fishSO[i];
         if (!ids.insert(kind.fishID).second)
-            return "fish id \"" + kind.fishID + "\" occurs twice in fishSO (again at fishSO/" +
-                   std::to_string(i) + ", " + kind.contentPath() + ")";
+            return "fish id \"" + kind.fishID + "\" of " + kind.contentPath() +
+                   " occurs twice in fishSO";
     }
+    where.clear();
     if (!settingLevelSO)
         return {};
     const auto& entries = settingLevelSO->levelFish;
     for (std::size_t e = 0; e < entries.size(); ++e) {
         const auto& chances = entries[e].fishChances;
-        for (std::size_t c = 0; c < chances.size(); ++c)
-            if (!ids.count(chances[c].fishID))
-                return "the table " + settingLevelSO->contentPath() + " at /levelFish/" +
-                       std::to_string(e) + "/fishChances/" + std::to_string(c) +
-                       "/fishID names \"" + chances[c].fishID + "\", which is no kind of fishSO";
+        for (std::size_t c = 0; c < chances.size(); ++c) {
+            if (ids.count(chances[c].fishID))
+                continue;
+            where = "/settingLevelSO";
+            return settingLevelSO->contentPath() + " at /levelFish/" + std::to_string(e) +
+                   "/fishChances/" + std::to_string(c) + "/fishID names \"" + chances[c].fishID +
+                   "\", which is no kind of fishSO";
+        }
     }
     return {};
 }

@@ -35,7 +35,7 @@ class LevelSetting : public tc::Component {
     // The one kind with this id, or null after logging why.
     const FishSO* FindKind(std::string_view id) const;
 
-    std::string ValidateContent() const;
+    std::string ValidateContent(std::string& where) const;
 
     static void Reflect(tc::Reflector& r) {
         r.Field("settingLevelSO", &LevelSetting::settingLevelSO);

@@ -90,10 +90,21 @@ void LevelSpawner::Random() {
         rndpatternRoom.push_back(std::move(pattern));
 }
 
-std::string LevelSpawner::ValidateContent() const {
-    if (patternRoom.empty())
-        return "patternRoom is empty: the chain needs at least one room template";
-    if (patternBridge.empty())
-        return "patternBridge is empty: the chain needs at least one bridge template";
+std::string LevelSpawner::ValidateContent(std::string& where) const {
+    if (patternRoom.empty()) {
+        where = "/patternRoom";
+        return "no room templates: the chain needs at least one";
+    }
+    if (patternBridge.empty()) {
+        where = "/patternBridge";
+        return "no bridge templates: the chain needs at least one";
+    }
+    for (const auto* list : {&patternRoom, &patternBridge})
+        for (std::size_t i = 0; i < list->size(); ++i)
+            if (!(*list)[i]) {
+                where = (list == &patternRoom ? "/patternRoom/" : "/patternBridge/") +
+                        std::to_string(i);
+                return "names no template";
+            }
     return {};
 }

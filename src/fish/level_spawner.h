@@ -36,7 +36,7 @@ class LevelSpawner : public tc::Component {
     // Adds the next room and its bridge at the far end; drops the oldest pair past eight pieces.
     void Spawn();
 
-    std::string ValidateContent() const;
+    std::string ValidateContent(std::string& where) const;
 
     static void Reflect(tc::Reflector& r) {
         r.Field("patternRoom", &LevelSpawner::patternRoom);

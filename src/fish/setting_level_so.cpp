@@ -4,7 +4,8 @@
 
 TC_REGISTER_ASSET(SettingLevelSO);
 
-std::string FishChance::ValidateContent() const {
+std::string FishChance::ValidateContent(std::string& where) const {
+    where = "/chance";
     if (!std::isfinite(chance))
         return "chance of \"" + fishID + "\" is not a finite number";
     if (chance < 0.0f)
@@ -32,7 +33,8 @@ int SettingLevelSO::SumEntryIndex(int levelDepth) const {
     return n - 1;
 }
 
-std::string SettingLevelSO::ValidateContent() const {
+std::string SettingLevelSO::ValidateContent(std::string& where) const {
+    where = "/levelFish";
     if (levelFish.empty())
         return "levelFish is empty: the table needs at least one entry";
     return {};

@@ -20,7 +20,7 @@ struct FishChance {
     float chance = 0.0f;
 
     // A negative or non-finite weight breaks the interval walk.
-    std::string ValidateContent() const;
+    std::string ValidateContent(std::string& where) const;
 
     static void Reflect(tc::Reflector& r) {
         r.Field("fishID", &FishChance::fishID);
@@ -48,7 +48,7 @@ class SettingLevelSO final : public tc::Asset {
     int SumEntryIndex(int levelDepth) const;
 
     // An empty table has no entry for any level.
-    std::string ValidateContent() const;
+    std::string ValidateContent(std::string& where) const;
 
     static void Reflect(tc::Reflector& r) {
         r.Field("minusLvl", &SettingLevelSO::minusLvl);

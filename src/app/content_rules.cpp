@@ -1,0 +1,164 @@
+#include "app/content_rules.h"
+
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_error.h"
+#include "engine/content/content_files.h"
+#include "engine/content/scene_file_source.h"
+#include "engine/reflect/reflection_json.h"
+#include "engine/world/engine_world.h"
+#include "progression/level_manager.h"
+
+namespace tc::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The JSON pointer of a component of a built object in the scene file, found by the object's
+// names; when the object lies inside a prefab instance, the pointer of that instance.
+std::string PointerOfComponent(const Json& scene, const GameObject& go, std::string_view type) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &go; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        chain.insert(chain.begin(), o);
+    const Json* list = scene.contains("objects") ? &scene["objects"] : nullptr;
+    std::string pointer = "/objects";
+    const Json* found = nullptr;
+    for (const GameObject* o : chain) {
+        if (!list || !list->is_array())
+            return found ? pointer : std::string();
+        const Json* next = nullptr;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& item = (*list)[i];
+            if (item.is_object() && item.contains("name") && item["name"] == o->name) {
+                next = &item;
+                pointer = PointerTo(pointer, i);
+                break;
+            }
+        }
+        if (!next)
+            return found ? pointer : std::string();
+        found = next;
+        if (found->contains("prefab"))
+            return pointer;  // inside an instance: its place in the scene
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+        if (o != chain.back())
+            pointer = PointerTo(pointer, "children");
+    }
+    if (found && found->contains("components") && (*found)["components"].is_array()) {
+        const Json& comps = (*found)["components"];
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (comps[i].is_object() && comps[i].value("type", "") == type)
+                return PointerTo(PointerTo(pointer, "components"), i);
+    }
+    return pointer;
+}
+
+template <class T>
+std::vector<T*> ComponentsOf(const GameObject& go) {
+    std::vector<T*> found;
+    for (const auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            found.push_back(t);
+    return found;
+}
+
+void ForEachObject(const std::vector<GameObject*>& roots,
+                   const std::function<void(GameObject&)>& each) {
+    std::function<void(GameObject&)> walk = [&](GameObject& go) {
+        each(go);
+        for (Transform* child : go.transform().children())
+            walk(child->gameObject());
+    };
+    for (GameObject* root : roots)
+        walk(*root);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckSceneRules(const std::string& scenePath,
+                                         const std::vector<GameObject*>& roots,
+                                         const ContentFiles& files) {
+    std::vector<std::string> problems;
+    Json scene;
+    if (auto text = files.Read(scenePath))
+        scene = Json::parse(*text, nullptr, false);
+    auto report = [&](std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = scenePath;
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        problems.push_back(e.Message());
+    };
+
+    ForEachObject(roots, [&](GameObject& go) {
+        for (LevelManager* lm : ComponentsOf<LevelManager>(go)) {
+            const std::string at =
+                PointerTo(PointerOfComponent(scene, go, "LevelManager"), "levelNames");
+            if (lm->levelNames.empty())
+                report(at, "LevelManager has no location names");
+            for (std::size_t i = 0; i < lm->levelNames.size(); ++i) {
+                const std::string& name = lm->levelNames[i];
+                if (!EngineWorld::IsValidSceneName(name))
+                    report(PointerTo(at, i),
+                           "\"" + name +
+                               "\" is not a scene name: use only letters, digits, '_' and '-' "
+                               "(a name, not a path)");
+                else if (!files.Exists(SceneFilePath(name)))
+                    report(PointerTo(at, i), "no scene file \"" + SceneFilePath(name) +
+                                                 "\" for the location \"" + name + "\"");
+            }
+        }
+    });
+    return problems;
+}
+
+std::vector<std::string> CheckSounds(const ContentFiles& files) {
+    std::vector<std::string> problems;
+    auto report = [&](std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = kSoundsFile;
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        problems.push_back(e.Message());
+    };
+    const std::optional<std::string> text = files.Read(kSoundsFile);
+    if (!text) {
+        report("", "missing sound list: it names every effect and music connection the game plays");
+        return problems;
+    }
+    const Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        report("", "expected {\"effects\": [...], \"music\": [...]}, not valid JSON of that form");
+        return problems;
+    }
+    auto checkList = [&](const char* key, std::span<const char* const> needed) {
+        const std::string at = PointerTo("", key);
+        if (!json.contains(key) || !json[key].is_array()) {
+            report(at, std::string("expected an array of {\"name\": ...} under \"") + key + "\"");
+            return;
+        }
+        std::set<std::string> names;
+        const Json& list = json[key];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_object() || !list[i].contains("name") || !list[i]["name"].is_string()) {
+                report(PointerTo(at, i), "expected an object with a \"name\" text");
+                continue;
+            }
+            const std::string name = list[i]["name"].get<std::string>();
+            if (!names.insert(name).second)
+                report(PointerTo(PointerTo(at, i), "name"), "\"" + name + "\" is listed twice");
+        }
+        for (const char* name : needed)
+            if (!names.count(name))
+                report(at, std::string("\"") + name + "\" is played by the game but not listed");
+    };
+    checkList("effects", kSoundEffects);
+    checkList("music", kMusicConnections);
+    return problems;
+}
+
+}  // namespace tc::app

@@ -1,0 +1,33 @@
+#pragma once
+// The checks of the content checker that need more than one file at a time: what a scene's
+// components name elsewhere in the folder, and the sound list.
+
+#include <string>
+#include <vector>
+
+namespace tc {
+class ContentFiles;
+class GameObject;
+}  // namespace tc
+
+namespace tc::app {
+
+// The list of sounds the desktop build synthesises, by the names the game plays.
+inline constexpr const char* kSoundsFile = "sounds.json";
+// Every effect and music connection the game plays; sounds.json must name each one.
+inline constexpr const char* kSoundEffects[] = {
+    "Tap",         "UpgradeBtn",  "FireSpear",         "HitFish",
+    "ReturnSpear", "bubbleStart", "animationDropFish", "StartJumpInWater"};
+inline constexpr const char* kMusicConnections[] = {"UpWater", "UnderWater"};
+
+// Problems of a built scene (`roots` are its top-level objects): location names that are not
+// scene names or have no scene file, and the tables and template lists of the fish setup.
+std::vector<std::string> CheckSceneRules(const std::string& scenePath,
+                                         const std::vector<GameObject*>& roots,
+                                         const ContentFiles& files);
+
+// Problems of sounds.json: missing, malformed, a duplicate name, or a sound the game plays that
+// it does not list.
+std::vector<std::string> CheckSounds(const ContentFiles& files);
+
+}  // namespace tc::app
