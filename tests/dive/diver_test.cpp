@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/event_manager.h"
-#include "dive_scene.h"
+#include "dive_scene_fixture.h"
 #include "fish/caught_fish.h"
 #include "platform/post_process.h"
 #include "platform/virtual_camera.h"
@@ -139,9 +139,7 @@ TEST_F(DiverTest, TheRigIsBackWhereItWasAtTheJumpAfterLanding) {
                     rig.SetPosition(rig.position() + move);  // carried along with the rooms
                     moved = true;
                 }
-                if (HarpoonReady())
-                    if (FishController* fish = NearestFish())
-                        input->Tap(ScreenPointOf(fish->transform().position()));
+                AimAtNearestFish();
                 return false;
             },
             60.0f));
@@ -258,9 +256,7 @@ TEST_F(DiverTest, TheDiveKeepsItsTimesMusicAndLooks) {
                 surfacing = world.time();
             if (!diver->isJump)
                 return true;
-            if (HarpoonReady())
-                if (FishController* fish = NearestFish())
-                    input->Tap(ScreenPointOf(fish->transform().position()));
+            AimAtNearestFish();
             return false;
         },
         60.0f));

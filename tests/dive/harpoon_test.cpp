@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dive/grapple_effect.h"
-#include "dive_scene.h"
+#include "dive_scene_fixture.h"
 #include "platform/virtual_camera.h"
 
 namespace dive_test {

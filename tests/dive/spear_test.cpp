@@ -10,7 +10,7 @@
 #include "dive/harpoon_controller.h"
 #include "dive/projectile.h"
 #include "dive/shake_camera.h"
-#include "dive_world.h"
+#include "dive_world_fixture.h"
 #include "fish/area.h"
 #include "fish/fish_controller.h"
 #include "fish/fish_manager.h"

@@ -15,7 +15,7 @@
 #include "dive/diver.h"
 #include "dive/harpoon_controller.h"
 #include "dive/projectile.h"
-#include "dive_world.h"
+#include "dive_world_fixture.h"
 #include "engine/content/content_files.h"
 #include "engine/content/scene_file_source.h"
 #include "fish/fish_controller.h"
@@ -128,6 +128,14 @@ class DiveScene : public DiveWorld {
         return diver->isUnderWater && !harpoon->isLock && !spear->isMove && !spear->isHit;
     }
 
+    // When the harpoon is ready, presses at the fish nearest to it (if there is one).
+    void AimAtNearestFish() {
+        if (!HarpoonReady())
+            return;
+        if (FishController* fish = NearestFish())
+            input->Tap(ScreenPointOf(fish->transform().position()));
+    }
+
     // Presses at the nearest fish whenever the harpoon is ready, until the diver is back on the
     // ship; the press after a landing is not made. Returns whether the dive ended in time.
     bool HuntUntilBackOnShip(float seconds) {
@@ -135,9 +143,7 @@ class DiveScene : public DiveWorld {
             [&] {
                 if (!diver->isJump)
                     return true;
-                if (HarpoonReady())
-                    if (FishController* fish = NearestFish())
-                        input->Tap(ScreenPointOf(fish->transform().position()));
+                AimAtNearestFish();
                 return false;
             },
             seconds);
