@@ -199,6 +199,19 @@ TEST_F(SpearTest, AnObjectTaggedFishWithoutAFishIsFlownThrough) {
     EXPECT_EQ(Speared(), (std::vector<std::string>{"A"}));
 }
 
+TEST_F(SpearTest, ALaunchShakesTheCameraGivesALightImpulseAndPlaysItsSound) {
+    tc::VirtualCamera& glide = *ShakeCamera::Instance->glideVirtualCamera;
+    Fire();
+    EXPECT_FLOAT_EQ(glide.noise.amplitudeGain, 0.3f);
+    EXPECT_FLOAT_EQ(ShakeCamera::Instance->shakeTimer, 0.5f);
+    EXPECT_EQ(haptics->vibrations(), std::vector<int>({HapticManager::kLightMilliseconds}));
+    EXPECT_EQ(sound->Effects(), std::vector<std::string>({"FireSpear"}));
+    EXPECT_TRUE(spear->isMove);
+    EXPECT_FALSE(spear->isHit);
+    EXPECT_TRUE(Near(spear->dir, {0.0f, 0.0f, 1.0f}));
+    EXPECT_TRUE(Near(spear->rot, {0.0f, 0.0f, 20.0f}));
+}
+
 TEST_F(SpearTest, AFastSpearNeverPassesThroughAFishBetweenTwoSteps) {
     // Up to 60 units per physics step past a fish 0.6 units thick.
     for (float speed : {50.0f, 400.0f, 1500.0f, 3000.0f}) {
