@@ -252,7 +252,8 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
     }
     ImGuiIO& io = ImGui::GetIO();
 
-    const bool fixedStep = options.frames.has_value();
+    const bool fixedStep = options.frames.has_value() || options.fixedStep;
+    const bool paced = !options.frames.has_value() && !options.unpaced;
     std::int64_t frame = 0;
     bool running = true;
     bool quitSent = false;
@@ -356,7 +357,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
             break;
 
         // 2. Pause while minimised: the game's time stands still.
-        if (s.minimised && !fixedStep) {
+        if (s.minimised && paced) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();
             continue;
@@ -383,7 +384,18 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         DrawFrame(world);
 
         ++frame;
-        const bool last_frame = fixedStep && frame >= *options.frames;
+        if (options.pictureNow) {
+            if (const std::string path = options.pictureNow(); !path.empty()) {
+                glFinish();
+                if (!WriteScreenshot(path, drawable, error)) {
+                    std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+                    world.SendQuit();
+                    return 1;
+                }
+            }
+        }
+        const bool last_frame =
+            (options.frames && frame >= *options.frames) || (options.done && options.done());
         if (last_frame && !options.screenshot.empty()) {
             glFinish();
             if (!WriteScreenshot(options.screenshot, drawable, error)) {
@@ -397,7 +409,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         Swap();
         if (last_frame)
             break;
-        if (!fixedStep) {
+        if (paced) {
             const double spent = MillisecondsSince(frameStart);
             const double budget = 1000.0 * kFrameSeconds;
             if (spent < budget - 1.0)

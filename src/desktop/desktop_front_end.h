@@ -39,6 +39,14 @@ struct DesktopRunOptions {
     std::string screenshot;
     // Called before every engine step (the bot acts here).
     std::function<void()> beforeFrame;
+    // Asked after every frame is drawn: a path to write the frame's picture to now, or "".
+    std::function<std::string()> pictureNow;
+    // Asked after every frame: true ends the run (as closing the window does).
+    std::function<bool()> done;
+    // Step by a fixed 1/60 s even without a frame count (the bot plays the same game each run).
+    bool fixedStep = false;
+    // Run frames as fast as they come instead of 60 a second (set by a frame count too).
+    bool unpaced = false;
 };
 
 class DesktopFrontEnd {
