@@ -38,8 +38,8 @@ void PrintTo(const Location& l, std::ostream* os) {
 
 const Location kLocations[] = {
     {"Lagoon", 0, {{"sardine", 14}, {"clownfish", 25}, {"parrotfish", 42}, {"grouper", 70}}},
-    {"Reef", 12, {{"angelfish", 260}, {"tang", 440}, {"lionfish", 720}, {"barracuda", 1200}}},
-    {"Wreck", 30, {{"cod", 6800}, {"pollock", 11000}, {"moray", 18000}, {"wolffish", 29000}}},
+    {"Reef", 12, {{"angelfish", 180}, {"tang", 310}, {"lionfish", 500}, {"barracuda", 840}}},
+    {"Wreck", 30, {{"cod", 4400}, {"pollock", 7200}, {"moray", 11700}, {"wolffish", 18900}}},
     {"Trench",
      45,
      {{"lanternfish", 50000}, {"hatchetfish", 80000}, {"anglerfish", 135000}, {"gulper", 225000}}},
