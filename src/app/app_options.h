@@ -15,6 +15,7 @@ struct AppOptions {
     std::string dataDir;     // empty: the standard data folder
     std::string contentDir;  // the content folder
     bool reset = false;
+    std::string screenshot;  // in a window: write a PNG of it after the last frame
     std::string logLevel = "error";
     // The bot: plays through simulated presses, prints a line per dive and a summary.
     bool bot = false;

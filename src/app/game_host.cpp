@@ -7,7 +7,6 @@
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
 #include "engine/content/content_files.h"
-#include "engine/world/install_engine_systems.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/file_prefs.h"
@@ -18,6 +17,7 @@
 #include "engine/services/shared_random.h"
 #include "engine/services/stream_log.h"
 #include "engine/services/system_clock.h"
+#include "engine/world/install_engine_systems.h"
 #include "platform/launch_hooks.h"
 
 namespace tc::app {
@@ -112,9 +112,11 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     w.SetRandom(std::make_shared<SharedRandom>(seed));
     w.SetSound(std::make_shared<RecordingSound>());
     w.SetHaptics(std::make_shared<RecordingHaptics>());
-    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, *fs_, *log_));
-    w.SetAnalyticsProgression(
-        std::make_shared<JsonlAnalyticsProgression>(dataFolder_, *fs_, *log_));
+    // Both outboxes name this run in their lines and report a failing disk together.
+    const OutboxContext outboxes{*fs_, *clock_, NewSessionId(),
+                                 std::make_shared<OutboxFaults>(*log_)};
+    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes));
+    w.SetAnalyticsProgression(std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes));
     input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
     return true;

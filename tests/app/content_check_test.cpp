@@ -23,8 +23,16 @@ const char* kSounds = R"({
               {"name": "StartJumpInWater"}],
   "music": [{"name": "UpWater"}, {"name": "UnderWater"}]})";
 
-// A start-up scene and one location that uses a prefab instance, a profile asset and a camera
-// that follows one of its objects.
+// A start-up scene and one location that uses a prefab instance, a profile asset, a camera that
+// follows one of its objects, two fish kinds with their table, and a room chain.
+std::string Kind(const std::string& id, const std::string& normal = "prefabs/fish.json") {
+    return R"({"type": "FishSO", "fishID": ")" + id + R"(", "earned": 5,
+        "patternFish": {"prefab": ")" +
+           normal + R"("},
+        "patternFishGold": {"prefab": "prefabs/fish.json"},
+        "patternFishDiamond": {"prefab": "prefabs/fish.json"}})";
+}
+
 std::map<std::string, std::string> CleanFolder() {
     return {
         {"scenes/Startup.json",
@@ -35,11 +43,26 @@ std::map<std::string, std::string> CleanFolder() {
                 {"type": "PostProcessVolume", "sharedProfile": {"asset": "profiles/up.json"}},
                 {"type": "VirtualCamera", "follow": {"ref": "Panel"}}]},
             {"prefab": "prefabs/panel.json",
-             "overrides": {"Label": {"Text": {"text": "Cove"}}}}]})"},
+             "overrides": {"Label": {"Text": {"text": "Cove"}}}},
+            {"name": "Button", "components": [{"type": "Image", "sprite": "btn"}]},
+            {"name": "Level", "components": [{"type": "LevelSetting",
+                "settingLevelSO": {"asset": "levels/cove.json"},
+                "fishSO": [{"asset": "fish/cod.json"}, {"asset": "fish/eel.json"}]}]},
+            {"name": "Spawner", "components": [{"type": "LevelSpawner",
+                "patternRoom": [{"prefab": "prefabs/room.json"}],
+                "patternBridge": [{"prefab": "prefabs/room.json"}]}]}]})"},
+        {"prefabs/fish.json",
+         R"({"name": "Fish", "tag": "Fish", "components": [{"type": "FishController"}]})"},
+        {"prefabs/room.json", R"({"name": "Room"})"},
+        {"fish/cod.json", Kind("cod")},
+        {"fish/eel.json", Kind("eel")},
+        {"levels/cove.json", R"({"type": "SettingLevelSO", "minusLvl": 0, "levelFish": [
+            {"fishChances": [{"fishID": "cod", "chance": 70}, {"fishID": "eel", "chance": 30}]}]})"},
         {"prefabs/panel.json", R"({"name": "Panel", "components": [{"type": "RectTransform"}],
             "children": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})"},
         {"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": 0.01})"},
         {"sounds.json", kSounds},
+        {"ui/btn.json", R"({"shape": "circle", "color": [1, 0.5, 0, 1]})"},
     };
 }
 
@@ -79,8 +102,8 @@ TEST(ContentCheck, ACleanFolderPasses) {
     const ContentReport report = CheckContent(f.dir.path());
     EXPECT_TRUE(report.problems.empty()) << Joined(report);
     EXPECT_EQ(report.scenes, 2);
-    EXPECT_EQ(report.prefabs, 1);
-    EXPECT_EQ(report.assets, 1);
+    EXPECT_EQ(report.prefabs, 3);
+    EXPECT_EQ(report.assets, 4);
     EXPECT_EQ(RunContentCheck(f.dir.path()), 0);
 }
 
@@ -134,6 +157,34 @@ const BrokenCase kBroken[] = {
          {"name": "animationDropFish"}, {"name": "StartJumpInWater"}],
          "music": [{"name": "UpWater"}, {"name": "UnderWater"}]})"}},
      "sounds.json at /effects: \"HitFish\" is played by the game but not listed"},
+    {"DuplicateFishId",
+     {{"fish/eel.json", Kind("cod")}},
+     "scenes/Cove.json at /objects/3/components/0/fishSO/1"},
+    {"TableNamesNoKind",
+     {{"levels/cove.json", R"({"type": "SettingLevelSO", "levelFish": [
+         {"fishChances": [{"fishID": "cod", "chance": 70}, {"fishID": "Eel", "chance": 30}]}]})"}},
+     "scenes/Cove.json at /objects/3/components/0"},
+    {"EmptyTable",
+     {{"levels/cove.json", R"({"type": "SettingLevelSO", "levelFish": []})"}},
+     "levels/cove.json at /levelFish: "},
+    {"EmptyTemplateList",
+     {{"scenes/Cove.json",
+       R"({"objects": [{"name": "Spawner", "components": [{"type": "LevelSpawner",
+         "patternRoom": [], "patternBridge": [{"prefab": "prefabs/room.json"}]}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/patternRoom: no room templates"},
+    {"FishTemplateWithoutFishController",
+     {{"prefabs/rock.json", R"({"name": "Rock"})"},
+      {"fish/cod.json", Kind("cod", "prefabs/rock.json")}},
+     "fish/cod.json at /patternFish: the patternFish template of \"cod\" has no FishController"},
+    {"MissingPicture",
+     {{"prefabs/panel.json",
+       R"({"name": "Panel", "components": [{"type": "Image", "sprite": "btn_gone"}],
+         "children": [{"name": "Label", "components": [{"type": "Text"}]}]})"}},
+     "scenes/Cove.json at /objects/1/sprite: missing picture \"btn_gone\": no ui/btn_gone.json or "
+     "ui/btn_gone.png (shown by \"Panel\")"},
+    {"BrokenPicture",
+     {{"ui/btn.json", R"({"shape": "star", "color": [1, 1, 1, 1]})"}},
+     "ui/btn.json at /shape: expected one of rect, roundedRect, circle"},
     {"NoSoundList", {{"sounds.json", std::nullopt}}, "sounds.json at the top level: missing"},
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},

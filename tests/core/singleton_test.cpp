@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "core/singleton.h"
+#include "engine/services/capturing_log.h"
 #include "engine/world/engine_state.h"
 #include "engine/world/engine_world.h"
-#include "engine/services/capturing_log.h"
 #include "platform/reflect.h"
 
 namespace {

@@ -1,3 +1,5 @@
+// Implements RectTransform of platform/ui_layout.h.
+
 #include <cmath>
 #include <vector>
 

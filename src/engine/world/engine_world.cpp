@@ -1,4 +1,5 @@
-#include "engine/world/engine_state.h"
+// Implements engine_world.h, the engine side of World in platform/scene.h.
+
 #include "engine/world/engine_world.h"
 
 #include <algorithm>
@@ -6,8 +7,9 @@
 #include <cstdio>
 
 #include "engine/world/activation.h"
-#include "platform/log.h"
+#include "engine/world/engine_state.h"
 #include "platform/assert.h"
+#include "platform/log.h"
 
 namespace tc {
 
@@ -375,7 +377,8 @@ void EngineWorld::BuildFrameList() {
 
 void EngineWorld::RunStarts() {
     for (Component* c : frameList_) {
-        if (c->IsAlive() && !EngineState::Of(*c).started && EngineState::Of(*c).awoken && c->isActiveAndEnabled()) {
+        if (c->IsAlive() && !EngineState::Of(*c).started && EngineState::Of(*c).awoken &&
+            c->isActiveAndEnabled()) {
             EngineState::Of(*c).started = true;
             c->Start();
         }

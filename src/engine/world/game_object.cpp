@@ -1,9 +1,10 @@
-// GameObject: activation state, component ownership, and the activation rules of activation.h.
+// Implements GameObject of platform/scene.h and the activation rules of activation.h:
+// activation state and component ownership.
 
 #include <algorithm>
 
-#include "engine/world/engine_state.h"
 #include "engine/world/activation.h"
+#include "engine/world/engine_state.h"
 #include "engine/world/engine_world.h"
 #include "platform/scene.h"
 
@@ -54,8 +55,9 @@ void ActivateObjects(const std::vector<GameObject*>& objects) {
         }
     }
     for (Component* c : comps) {
-        if (c->IsAlive() && EngineState::Of(*c).awoken && c->enabled() && !EngineState::Of(*c).enabledCalled &&
-            IsLive(c->gameObject()) && c->gameObject().activeInHierarchy()) {
+        if (c->IsAlive() && EngineState::Of(*c).awoken && c->enabled() &&
+            !EngineState::Of(*c).enabledCalled && IsLive(c->gameObject()) &&
+            c->gameObject().activeInHierarchy()) {
             EngineState::Of(*c).enabledCalled = true;
             c->OnEnable();
         }

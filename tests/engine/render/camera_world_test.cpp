@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world/engine_world.h"
 #include "engine/render/camera_director.h"
+#include "engine/world/engine_world.h"
+#include "engine/world/world_fixture.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/virtual_camera.h"
-#include "engine/world/world_fixture.h"
 
 namespace tc {
 namespace {

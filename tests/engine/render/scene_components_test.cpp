@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/engine_world.h"
+#include "engine/world/world_fixture.h"
 #include "platform/animator.h"
 #include "platform/line.h"
 #include "platform/post_process.h"
-#include "engine/world/world_fixture.h"
 
 namespace tc {
 namespace {

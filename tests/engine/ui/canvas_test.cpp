@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

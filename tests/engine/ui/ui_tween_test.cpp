@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "test_names.h"
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {
