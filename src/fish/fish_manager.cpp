@@ -14,6 +14,7 @@
 #include "fish/level_spawner.h"
 #include "fish/platform_controller.h"
 #include "platform/camera.h"
+#include "platform/find_again.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -87,11 +88,8 @@ void FishManager::Awake() {
     harpoonController = world().FindObjectOfType<HarpoonController>(true);
 }
 
-// The look-up is repeated when the upgrade manager was created after this component.
 static UpgradeManager* Upgrades(FishManager& self) {
-    if (!self.upgradeManager)
-        self.upgradeManager = self.world().FindObjectOfType<UpgradeManager>();
-    return self.upgradeManager.Get();
+    return tc::FindAgainIfMissing(self.world(), self.upgradeManager);
 }
 
 static int CapacityOf(FishManager& self) {
@@ -254,10 +252,8 @@ void FishManager::ClearFish() {
 
 int FishManager::LiveFishInRoom() const {
     return static_cast<int>(
-        std::count_if(fish.begin(), fish.end(), [](const tc::Ref<tc::GameObject>& f) {
-            tc::GameObject* go = f.Get();
-            return go && !go->pendingDestroy();
-        }));
+        std::count_if(fish.begin(), fish.end(),
+                      [](const tc::Ref<tc::GameObject>& f) { return static_cast<bool>(f); }));
 }
 
 // --- catch, counter and room advance -----------------------------------------------------------

@@ -187,14 +187,43 @@ TEST_F(HaulTest, TheThrowWaitsShorterAfterEachFishAndThenClears) {
 TEST_F(HaulTest, AFourFishThrowTakesItsWaitsThenThreeSeconds) {
     Load(/*levelCapacity=*/19);
     StartDive();
+    std::vector<FishController*> room = RoomFish();
     Catch(4);
     Run(1.7f);  // every flight has landed
-    EventManager::SendEvent("FinisAnimFish", glm::vec3(0.0f));
-    const float waits = 0.5f + 0.25f + 0.5f / 3.0f + 0.125f;
-    Run(waits + 3.0f - 0.05f);
-    EXPECT_EQ(fm->fishs.size(), 4u);
-    Run(0.1f);
-    EXPECT_TRUE(fm->fishs.empty());
+    const glm::vec3 ship(5.0f, 2.0f, 1.0f);
+    EventManager::SendEvent("FinisAnimFish", ship);
+    const float step = 1.0f / 240.0f;
+    std::vector<float> thrown = {0.0f};
+    std::vector<glm::vec3> landed(4, glm::vec3(0.0f));
+    float t = 0.0f, cleared = -1.0f;
+    while (t < 5.0f && cleared < 0.0f) {
+        world.Tick(step);
+        t += step;
+        if (thrown.size() < 4 && room[thrown.size()]->gameObject().activeSelf())
+            thrown.push_back(t);
+        for (std::size_t i = 0; i < thrown.size(); ++i)
+            if (t - thrown[i] < 1.0f - step)
+                landed[i] = room[i]->transform().position();
+        if (fm->fishs.empty())
+            cleared = t;
+    }
+    // Waits 0.5, 0.25, 0.167 and 0.125 s, then 3 s before the fish are cleared.
+    const std::vector<float> expected = {0.0f, 0.5f, 0.75f, 0.75f + 0.5f / 3.0f};
+    ASSERT_EQ(thrown.size(), 4u);
+    const float tolerance = 2.5f * step;
+    for (std::size_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(thrown[i], expected[i], tolerance);
+        // Landed within the throw's box around the ship point.
+        const glm::vec3 d = landed[i] - ship;
+        EXPECT_GE(d.x, -2.1f);
+        EXPECT_LE(d.x, 2.1f);
+        EXPECT_GE(d.y, 0.9f);
+        EXPECT_LE(d.y, 6.1f);
+        EXPECT_GE(d.z, -3.1f);
+        EXPECT_LE(d.z, 5.1f);
+    }
+    EXPECT_NEAR(cleared, expected[3] + 0.125f + 3.0f, tolerance);
 }
 
 TEST_F(HaulTest, ANewDiveDuringTheThrowStopsItAndClearsItsFish) {
