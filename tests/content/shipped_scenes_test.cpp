@@ -11,8 +11,6 @@
 
 #include "core/save_store_fixture.h"
 #include "engine/content/content_files.h"
-#include "engine/world/install_engine_systems.h"
-#include "engine/world/engine_world.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/recording_analytics.h"
@@ -20,6 +18,8 @@
 #include "engine/services/recording_sound.h"
 #include "engine/services/shared_random.h"
 #include "engine/ui/simulated_input.h"
+#include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "platform/ui.h"
 
 namespace {

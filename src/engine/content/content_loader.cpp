@@ -1,6 +1,7 @@
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/world/engine_world.h"
 
@@ -130,6 +131,11 @@ class ContentLoader::Build final : public ReferenceSource {
     JsonFieldReader& reader() { return reader_; }
 
   private:
+    // The top-level objects by name, so that each reference of a big scene finds its first
+    // name at once instead of walking every top-level object; grown as roots are added.
+    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
+    std::size_t rootsIndexed_ = 0;
+
     struct Built {
         Component* component;
         const ReflectedType* type;
@@ -291,7 +297,13 @@ bool ContentLoader::Build::Validate() {
 }
 
 GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
-    return FindObjectByPath(roots, path, problem);
+    for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
+        rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
+    // The roots of that first name, in the order of `roots`: the same matches a walk finds.
+    auto it = rootsByName_.find(std::string(path.substr(0, path.find('/'))));
+    if (it == rootsByName_.end())
+        return FindObjectByPath({}, path, problem);
+    return FindObjectByPath(it->second, path, problem);
 }
 
 GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
@@ -376,31 +388,31 @@ bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out
                               ContentError& error) {
     std::optional<std::string> text = files_->Read(path);
     if (!text) {
-        error = ContentError{};
-        error.problem = std::string("missing ") + what + " file \"" + std::string(path) + "\"";
+        error = ContentError::At(
+            "", "", std::string("missing ") + what + " file \"" + std::string(path) + "\"");
         return false;
     }
     try {
         out = Json::parse(*text);
     } catch (const Json::parse_error& e) {
-        error = ContentError{};
-        error.file = std::string(path);
-        LineAndColumn(*text, e.byte, error.line, error.column);
-        error.problem = "JSON syntax error: " + SyntaxReason(e.what());
+        std::size_t line = 0, column = 0;
+        LineAndColumn(*text, e.byte, line, column);
+        error = ContentError::InText(std::string(path), line, column,
+                                     "JSON syntax error: " + SyntaxReason(e.what()));
         return false;
     } catch (const Json::out_of_range& e) {
         // A number beyond a double ("1e400"). nlohmann names the number but not its place, so
         // the place is where that number first appears in the text.
-        error = ContentError{};
-        error.file = std::string(path);
         const std::string reason = NumberOverflowReason(e.what());
+        std::size_t line = 0, column = 0;
         const std::size_t quote = reason.find('\'');
         if (quote != std::string::npos && reason.size() > quote + 2) {
             const std::string number = reason.substr(quote + 1, reason.size() - quote - 2);
             if (std::size_t at = text->find(number); at != std::string::npos)
-                LineAndColumn(*text, at + 1, error.line, error.column);
+                LineAndColumn(*text, at + 1, line, column);
         }
-        error.problem = "JSON number out of range: " + reason;
+        error = ContentError::InText(std::string(path), line, column,
+                                     "JSON number out of range: " + reason);
         return false;
     }
     return true;
@@ -429,7 +441,7 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
     const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
         std::string problem;
         if (!IsValidContentPath(contentPath, problem)) {
-            e.problem = problem;
+            e = ContentError::At("", "", problem);
             return false;
         }
         Json json;
@@ -471,8 +483,7 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
 GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
     std::string problem;
     if (!IsValidContentPath(path, problem)) {
-        error = ContentError{};
-        error.problem = problem;
+        error = ContentError::At("", "", problem);
         return nullptr;
     }
     if (auto it = prefabs_.find(path); it != prefabs_.end()) {
@@ -503,23 +514,21 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
     std::string problem;
     error = ContentError{};
     if (!IsValidContentPath(path, problem)) {
-        error.problem = problem;
+        error = ContentError::At("", "", problem);
         return nullptr;
     }
     if (auto it = assets_.find(path); it != assets_.end())
         return it->second;
     if (assetsLoading_.count(path)) {
-        error.problem = "asset \"" + std::string(path) + "\" refers back to itself";
+        error =
+            ContentError::At("", "", "asset \"" + std::string(path) + "\" refers back to itself");
         return nullptr;
     }
     Json json;
     if (!ParseFile(path, "asset", json, error))
         return nullptr;
     auto fail = [&](std::string pointer, std::string why) -> std::shared_ptr<const Asset> {
-        error = ContentError{};
-        error.file = std::string(path);
-        error.pointer = std::move(pointer);
-        error.problem = std::move(why);
+        error = ContentError::At(std::string(path), std::move(pointer), std::move(why));
         return nullptr;
     };
     if (!json.is_object())

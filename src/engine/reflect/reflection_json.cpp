@@ -110,10 +110,7 @@ GameObject* OwnerObject(Object* target) {
 }
 
 bool JsonFieldReader::Fail(const std::string& pointer, std::string problem) {
-    error_ = ContentError{};
-    error_.file = file_;
-    error_.pointer = pointer;
-    error_.problem = std::move(problem);
+    error_ = ContentError::At(file_, pointer, std::move(problem));
     return false;
 }
 
