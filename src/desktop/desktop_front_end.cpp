@@ -20,6 +20,7 @@
 #include "desktop/rumble_haptics.h"
 #include "desktop/screenshot.h"
 #include "desktop/world_renderer.h"
+#include "engine/content/content_files.h"
 #include "engine/services/system_clock.h"
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
@@ -170,7 +171,8 @@ void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<
     world.SetClock(std::make_shared<SystemClock>());
 }
 
-bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {
+bool DesktopFrontEnd::PrepareDrawing(EngineWorld& world, const std::string& contentDir,
+                                     std::string& error) {
     State& s = *state_;
     if (s.renderer)
         return true;
@@ -187,7 +189,8 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
-    s.pictures = std::make_unique<PictureLibrary>(contentDir, s.log.get());
+    s.pictures = std::make_unique<PictureLibrary>(
+        world, std::make_shared<DiskContentFiles>(contentDir), s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
     return true;
 }
@@ -246,7 +249,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                          const DesktopRunOptions& options) {
     State& s = *state_;
     std::string error;
-    if (!PrepareDrawing(options.contentDir, error)) {
+    if (!PrepareDrawing(world, options.contentDir, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 1;
     }
