@@ -128,7 +128,7 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 2;
     }
-    window.InstallServices(host.world(), host.world().logService());
+    window.InstallServices(host.world(), host.world().logService(), options.contentDir);
 
     desktop::DesktopRunOptions run;
     run.contentDir = options.contentDir;

@@ -162,10 +162,11 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
     return true;
 }
 
-void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log) {
+void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
+                                      const std::string& contentDir) {
     State& s = *state_;
     s.log = log;
-    world.SetSound(std::make_shared<MixerSound>(*log));
+    world.SetSound(std::make_shared<MixerSound>(*log, DiskContentFiles(contentDir)));
     world.SetHaptics(std::make_shared<RumbleHaptics>(*log));
     // The window runs in real time, so the game's clock is the real one (offline earnings).
     world.SetClock(std::make_shared<SystemClock>());
