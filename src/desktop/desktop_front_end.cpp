@@ -173,8 +173,7 @@ void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<
     world.SetClock(std::make_shared<SystemClock>());
 }
 
-bool DesktopFrontEnd::PrepareDrawing(EngineWorld& world, const std::string& contentDir,
-                                     std::string& error) {
+bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {
     State& s = *state_;
     if (s.renderer)
         return true;
@@ -191,8 +190,8 @@ bool DesktopFrontEnd::PrepareDrawing(EngineWorld& world, const std::string& cont
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
-    s.pictures = std::make_unique<PictureLibrary>(
-        world, std::make_shared<DiskContentFiles>(contentDir), s.log.get());
+    s.pictures = std::make_unique<PictureLibrary>(std::make_shared<DiskContentFiles>(contentDir),
+                                                  s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
     return true;
 }
@@ -260,7 +259,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                          const DesktopRunOptions& options) {
     State& s = *state_;
     std::string error;
-    if (!PrepareDrawing(world, options.contentDir, error)) {
+    if (!PrepareDrawing(options.contentDir, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 1;
     }

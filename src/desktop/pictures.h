@@ -1,6 +1,10 @@
 #pragma once
 // Interface pictures by name (an Image's `sprite`), from the content folder's ui/ folder:
-//   ui/<name>.json  a UiPicture (platform/ui_picture.h), drawn from its numbers at any size;
+//   ui/<name>.json  a picture generated from a few numbers, drawn crisp at any size:
+//       {"shape": "roundedRect" | "rect" | "circle", "color": [r, g, b, a],
+//        "radius": 0.25 (corner radius as a share of the shorter side, 0 to 0.5),
+//        "border": 6 (reference pixels, 0 to 200), "borderColor": [r, g, b, a],
+//        "shade": 0.2 (how much darker the lower half is, 0 to 1)}
 //   ui/<name>.png   a picture file loaded through stb_image into a texture, stretched over the
 //                   image's rect.
 // A name that is neither, a broken file, or a name that is not plain ([A-Za-z0-9_-]+, so it can
@@ -9,29 +13,43 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include <glm/glm.hpp>
 
 namespace tc {
-class ContentLoader;
 class ContentFiles;
-class EngineWorld;
 class GameObject;
 class Log;
-class UiPicture;
 }  // namespace tc
 
 namespace tc::desktop {
 
+struct GeneratedPicture {
+    enum class Shape { Rect, RoundedRect, Circle };
+    Shape shape = Shape::RoundedRect;
+    glm::vec4 color{1.0f};
+    float radius = 0.25f;
+    float border = 0.0f;
+    glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
+    float shade = 0.0f;
+};
+
+// Reads a generated picture's description: "" on success, else the problem with its JSON
+// pointer ("at /radius: must be from 0 to 0.5").
+std::string ParseGeneratedPicture(std::string_view jsonText, GeneratedPicture& out);
+
 struct Picture {
     unsigned texture = 0;  // a picture file's GL texture, else 0
-    std::shared_ptr<const UiPicture> generated;
+    std::optional<GeneratedPicture> generated;
     bool missing = false;  // neither: drawn as a plain rectangle
 };
 
 class PictureLibrary {
   public:
-    PictureLibrary(EngineWorld& world, std::shared_ptr<const ContentFiles> files,
-                   Log* log = nullptr);
+    explicit PictureLibrary(std::shared_ptr<const ContentFiles> files, Log* log = nullptr);
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
@@ -46,7 +64,6 @@ class PictureLibrary {
     void Fail(const std::string& problem, const GameObject* user);
 
     std::shared_ptr<const ContentFiles> files_;
-    std::unique_ptr<ContentLoader> loader_;
     Log* log_;
     std::map<std::string, Picture> cache_;
     int errors_ = 0;

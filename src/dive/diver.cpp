@@ -3,6 +3,7 @@
 #include "core/data_loader_controller.h"
 #include "core/event_manager.h"
 #include "fish/fish_manager.h"
+#include "platform/find_again.h"
 #include "platform/input.h"
 #include "platform/sound.h"
 #include "platform/tween.h"
@@ -79,24 +80,24 @@ void Diver::Jump() {
         puppet->SetTrigger("Jump");
     if (UIManager::Instance)
         UIManager::Instance->DisableStartScreen();
-    if (!fishManager)
-        fishManager = world().FindObjectOfType<FishManager>();
-    if (fishManager)
-        fishManager->AcivateFish();
+    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager))
+        fish->AcivateFish();
     SetActive(fxmainDiver, true);
 
-    if (mainDiver && posJump)
+    if (mainDiver && posJump) {
         tweens.Jump(*mainDiver, posJump->position(), kJumpHeight, 1, kJumpInSeconds)
             .SetLink(*this)
             .OnComplete([this] { LandInWater(); });
+    }
     AnimateCamera();
 
     ++level_number;
     Data_LoaderController::SetInt(kDiveCountKey, level_number);
-    if (AnalyticsManager::Instance)
+    if (AnalyticsManager::Instance) {
         AnalyticsManager::Instance->SendLevelStart(level_number, world().ActiveSceneName(),
                                                    level_number, "easy", 1, false, "normal",
                                                    "classic");
+    }
 }
 
 tc::Routine Diver::Up() {
@@ -139,12 +140,13 @@ void Diver::EnterWater() {
         UIManager::Instance->ActivateDepthAnimation();
     world().sound().PlayMusic("UnderWater");
     world().sound().PlayEffect("StartJumpInWater");
-    if (oneStPlayer)
+    if (oneStPlayer) {
         world()
             .tweens()
             .MoveY(oneStPlayer->transform(), kWorkingDepth, kDescentSeconds)
             .SetLink(*this)
             .OnComplete([this] { ReachWorkingDepth(); });
+    }
     if (moodVolume)
         moodVolume->SetProfile(moodProfileDown);
     SetActive(fog, true);
@@ -162,13 +164,14 @@ void Diver::LeaveWater() {
     if (puppet)
         puppet->SetTrigger("up");
     world().sound().PlayMusic("UpWater");
-    if (mainDiver && posShip)
+    if (mainDiver && posShip) {
         world()
             .tweens()
             .Jump(*mainDiver, posShip->position(), kJumpHeight, 1, kJumpOutSeconds)
             .SetEase(tc::Ease::InExpo)
             .SetLink(*this)
             .OnComplete([this] { LandOnShip(); });
+    }
 }
 
 void Diver::LandInWater() {
@@ -190,9 +193,10 @@ void Diver::ReachWorkingDepth() {
 }
 
 void Diver::LandOnShip() {
-    if (mainDiver)
+    if (mainDiver) {
         world().tweens().LocalRotate(*mainDiver, mainDiver->localEulerAngles() + kHalfTurn,
                                      kTurnSeconds);
+    }
     if (UIManager::Instance)
         UIManager::Instance->ActivateStartScreen();
     if (oneStPlayer)

@@ -62,8 +62,9 @@ void HarpoonController::Update() {
     }
 
     if (!world().input().GetMouseButtonDown(0) || !UIManager::Instance ||
-        !UIManager::Instance->isActive || projectile->isHit)
+        !UIManager::Instance->isActive || projectile->isHit) {
         return;
+    }
     if (!cam)
         cam = world().cameras().main();
     if (!cam)

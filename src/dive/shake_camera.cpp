@@ -3,7 +3,7 @@
 TC_REGISTER_COMPONENT(ShakeCamera);
 
 void ShakeCamera::Awake() {
-    Instance = this;
+    RegisterInstance();
     glideVirtualCamera = gameObject().GetComponent<tc::VirtualCamera>();
 }
 

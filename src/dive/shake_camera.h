@@ -4,15 +4,14 @@
 // fade). A second call replaces the running shake and restarts its time. The spear's launch and
 // a speared fish reach it through the static Instance (the one created last).
 
+#include "platform/instance.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/virtual_camera.h"
 
-class ShakeCamera : public tc::Component {
+class ShakeCamera : public tc::Component, public tc::RegisteredInstance<ShakeCamera> {
   public:
     TC_COMPONENT(ShakeCamera)
-
-    static inline tc::Ref<ShakeCamera> Instance;
 
     tc::Ref<tc::VirtualCamera> glideVirtualCamera;  // taken from this object when created
     float shakeTimer = 0.0f;                        // seconds of shake left; <= 0 is none

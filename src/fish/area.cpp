@@ -12,7 +12,7 @@ constexpr float kLaneStep = 2.0f;
 }  // namespace
 
 void Area::Awake() {
-    Instance = this;
+    RegisterInstance();  // the last one created wins
 }
 
 glm::vec3 Area::GetRandomPointInArea(bool isZ) {

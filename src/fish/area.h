@@ -5,14 +5,13 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/instance.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
-class Area : public tc::Component {
+class Area : public tc::Component, public tc::RegisteredInstance<Area> {
   public:
     TC_COMPONENT(Area)
-
-    static inline tc::Ref<Area> Instance;  // the last one created
 
     glm::vec3 minPosCoordinate{0.0f};
     glm::vec3 maxPosCoordinate{0.0f};

@@ -14,6 +14,7 @@
 #include "fish/level_spawner.h"
 #include "fish/platform_controller.h"
 #include "platform/camera.h"
+#include "platform/find_again.h"
 #include "platform/log.h"
 #include "platform/random.h"
 #include "platform/sound.h"
@@ -87,11 +88,8 @@ void FishManager::Awake() {
     harpoonController = world().FindObjectOfType<HarpoonController>(true);
 }
 
-// The look-up is repeated when the upgrade manager was created after this component.
 static UpgradeManager* Upgrades(FishManager& self) {
-    if (!self.upgradeManager)
-        self.upgradeManager = self.world().FindObjectOfType<UpgradeManager>();
-    return self.upgradeManager.Get();
+    return tc::FindAgainIfMissing(self.world(), self.upgradeManager);
 }
 
 static int CapacityOf(FishManager& self) {
@@ -119,7 +117,9 @@ void FishManager::Start() {
 // A room whose fish are all gone (caught, or lost to a remover) is left even when no hit
 // follows; a room that was filled with no fish at all ends the dive.
 void FishManager::Update() {
-    if (!inWater_ || isUpDiver || isAnimNextRoom)
+    // Only while the diver works the room: from its arrival at working depth (with the counter
+    // shown) until surfacing starts.
+    if (!inWater_ || isUpDiver || isAnimNextRoom || (diver && !diver->isUnderWater))
         return;
     if (capacity >= CapacityOf(*this) || LiveFishInRoom() > 0)
         return;
@@ -193,25 +193,29 @@ void FishManager::SpawnFish(bool isNextRoom) {
     }
 }
 
-void FishManager::CreateFish(const std::string& kind, bool isNextRoom) {
+void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
+    // An id that names no kind (or several) has been logged by the look-up; no fish comes of
+    // it, and the rest of the room and of the dive still do.
+    const FishSO* kind = levelSetting->FindKind(id);
+    if (!kind)
+        return;
     const float v = world().random().value();
-    tc::GameObject* pattern = nullptr;
+    const tc::Ref<tc::GameObject>* pattern = &kind->patternFish;
     int multiplier = kNormalCoin;
     bool rare = false;
     if (!isSpawnRareFish && v <= kGoldRoll) {
-        pattern = levelSetting->GetPatternGoldFishById(kind);
+        pattern = &kind->patternFishGold;
         multiplier = kGoldCoin;
         rare = true;
     } else if (!isSpawnRareFish && v > kGoldRoll && v < kDiamondRoll) {
-        pattern = levelSetting->GetPatternDiamondFishById(kind);
+        pattern = &kind->patternFishDiamond;
         multiplier = kDiamondCoin;
         rare = true;
-    } else {
-        pattern = levelSetting->GetPatternFishById(kind);
     }
-    if (!pattern) {
-        // The look-up has said why; the rest of the room and of the dive still come.
-        world().log().Error("FishManager: no fish created for kind \"" + tc::OnOneLine(kind) + "\"",
+    if (!*pattern) {
+        // The scene load refuses kinds without their three templates; this one lost its own.
+        world().log().Error("FishManager: the template of kind \"" + tc::OnOneLine(id) +
+                                "\" is gone; no fish created",
                             &gameObject());
         return;
     }
@@ -220,16 +224,16 @@ void FishManager::CreateFish(const std::string& kind, bool isNextRoom) {
 
     // Every fish rides the room platform under spawnParent, whichever entry it was drawn from.
     tc::Transform* parent = spawnParent ? &spawnParent->transform() : nullptr;
-    tc::GameObject& copy = world().Instantiate(*pattern, parent);
+    tc::GameObject& copy = world().Instantiate(**pattern, parent);
     if (auto* controller = copy.GetComponent<FishController>()) {
         controller->multipleCoin = multiplier;
-        controller->idFish = kind;
+        controller->idFish = id;
         controller->spawnParent = parent;
         controller->isNextRoom = isNextRoom;
     } else {
-        world().log().Error("FishManager: the template of kind \"" + tc::OnOneLine(kind) +
-                                "\" has no FishController",
-                            &copy);
+        world().log().Error(
+            "FishManager: the template of kind \"" + tc::OnOneLine(id) + "\" has no FishController",
+            &copy);
     }
     fish.emplace_back(&copy);
     roomReceivedFish_ = true;
@@ -248,10 +252,8 @@ void FishManager::ClearFish() {
 
 int FishManager::LiveFishInRoom() const {
     return static_cast<int>(
-        std::count_if(fish.begin(), fish.end(), [](const tc::Ref<tc::GameObject>& f) {
-            tc::GameObject* go = f.Get();
-            return go && !go->pendingDestroy();
-        }));
+        std::count_if(fish.begin(), fish.end(),
+                      [](const tc::Ref<tc::GameObject>& f) { return static_cast<bool>(f); }));
 }
 
 // --- catch, counter and room advance -----------------------------------------------------------

@@ -130,7 +130,7 @@ class FishManager : public tc::Component {
 
   private:
     // Creates one fish of a kind: the rare roll, the template, the copy under spawnParent.
-    void CreateFish(const std::string& kind, bool isNextRoom);
+    void CreateFish(const std::string& id, bool isNextRoom);
     // The coins of one caught fish, or nothing when its kind cannot be found (logged).
     std::optional<int> PriceOf(const std::string& fishId, int multipleCoin) const;
     // The floating "+$" price text at the counter.

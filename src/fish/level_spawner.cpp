@@ -17,7 +17,7 @@ constexpr std::size_t kMostPieces = 8;
 }  // namespace
 
 void LevelSpawner::Awake() {
-    Instance = this;
+    RegisterInstance();  // the last one created wins
 }
 
 void LevelSpawner::Init() {

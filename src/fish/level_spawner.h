@@ -11,14 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
-class LevelSpawner : public tc::Component {
+class LevelSpawner : public tc::Component, public tc::RegisteredInstance<LevelSpawner> {
   public:
     TC_COMPONENT(LevelSpawner)
-
-    static inline tc::Ref<LevelSpawner> Instance;  // the last one created
 
     std::vector<tc::Ref<tc::GameObject>> patternRoom;
     std::vector<tc::Ref<tc::GameObject>> patternBridge;

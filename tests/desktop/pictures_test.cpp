@@ -1,4 +1,4 @@
-// Interface pictures named by the content: descriptions are checked content, picture files are
+// Interface pictures named by the content: descriptions are read strictly, picture files are
 // read through the content folder, and a missing, broken or unsafe name is one content error
 // naming it, never a crash. The shipped content has a picture for every sprite it names.
 
@@ -13,25 +13,68 @@
 #include "desktop/pictures.h"
 #include "engine/content/content_files.h"
 #include "engine/services/capturing_log.h"
-#include "engine/world/engine_world.h"
-#include "platform/ui_picture.h"
+#include "test_names.h"
 
 namespace tc::desktop {
 namespace {
 
+struct BadPicture {
+    const char* name;
+    const char* json;
+    const char* problem;
+};
+
+void PrintTo(const BadPicture& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const BadPicture kBad[] = {
+    {"NotJson", "{\"shape\": ", "not valid JSON"},
+    {"NotAnObject", "[1, 2]", "the top level must be an object"},
+    {"UnknownShape", R"({"shape": "star"})", "at /shape"},
+    {"UnknownField", R"({"colour": [1, 1, 1, 1]})", "at /colour: unknown field"},
+    {"ShortColor", R"({"color": [1, 1, 1]})", "at /color: expected [r, g, b, a]"},
+    {"ColorNotNumbers", R"({"color": [1, "x", 1, 1]})", "at /color/1: expected a number"},
+    {"RadiusTooLarge", R"({"radius": 3})", "at /radius: must be from 0 to 0.5"},
+    {"NegativeBorder", R"({"border": -1})", "at /border: must be from 0 to 200"},
+    {"ShadeNotNumber", R"({"shade": "dark"})", "at /shade: expected a number"},
+};
+
+class BrokenPicture : public ::testing::TestWithParam<BadPicture> {};
+
+TEST_P(BrokenPicture, NamesTheProblem) {
+    GeneratedPicture p;
+    const std::string problem = ParseGeneratedPicture(GetParam().json, p);
+    EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPicture, ::testing::ValuesIn(kBad), tc::test::CaseName());
+
+TEST(Pictures, GeneratedPictureReadsEveryField) {
+    GeneratedPicture p;
+    ASSERT_EQ(ParseGeneratedPicture(R"({"shape": "circle", "color": [0.5, 0.25, 1, 0.75],
+        "radius": 0.1, "border": 4, "borderColor": [0, 0, 0, 1], "shade": 0.3})",
+                                    p),
+              "");
+    EXPECT_EQ(p.shape, GeneratedPicture::Shape::Circle);
+    EXPECT_EQ(p.color, glm::vec4(0.5f, 0.25f, 1.0f, 0.75f));
+    EXPECT_FLOAT_EQ(p.radius, 0.1f);
+    EXPECT_FLOAT_EQ(p.border, 4.0f);
+    EXPECT_FLOAT_EQ(p.shade, 0.3f);
+}
+
 TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
     auto files = std::make_shared<MemoryContentFiles>();
-    files->Add("ui/btn.json", R"({"type": "UiPicture", "shape": "Circle", "radius": 0.1})");
-    files->Add("ui/wide.json", R"({"type": "UiPicture", "radius": 9})");
-    files->Add("ui/star.json", R"({"type": "UiPicture", "shape": "Star"})");
+    files->Add("ui/btn.json", R"({"shape": "circle", "radius": 0.1})");
+    files->Add("ui/wide.json", R"({"radius": 9})");
+    files->Add("ui/star.json", R"({"shape": "star"})");
     files->Add("ui/junk.png", "not a png at all");
-    EngineWorld world;
     CapturingLog log;
-    PictureLibrary pictures(world, files, &log);
+    PictureLibrary pictures(files, &log);
 
     const Picture& btn = pictures.Get("btn", nullptr);
     ASSERT_TRUE(btn.generated);
-    EXPECT_EQ(btn.generated->shape, PictureShape::Circle);
+    EXPECT_EQ(btn.generated->shape, GeneratedPicture::Shape::Circle);
     EXPECT_FLOAT_EQ(btn.generated->radius, 0.1f);
     EXPECT_EQ(pictures.errors(), 0);
 
@@ -40,7 +83,7 @@ TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
         const char* words;
     } cases[] = {
         {"btn_gone", "missing picture \"btn_gone\" (neither ui/btn_gone.json nor ui/btn_gone.png"},
-        {"wide", "ui/wide.json at the top level: radius must be from 0 to 0.5"},
+        {"wide", "ui/wide.json at /radius: must be from 0 to 0.5"},
         {"star", "ui/star.json at /shape"},
         {"junk", "ui/junk.png: not a picture stb_image can read"},
         {"../ui/btn", "is not a plain name"},
@@ -78,9 +121,8 @@ TEST(Pictures, ShippedContentHasEveryPictureItNames) {
             names.insert((*it)[2].str());
     }
     ASSERT_FALSE(names.empty());
-    EngineWorld world;
     CapturingLog log;
-    PictureLibrary pictures(world, std::make_shared<DiskContentFiles>(TIDECATCH_CONTENT_DIR), &log);
+    PictureLibrary pictures(std::make_shared<DiskContentFiles>(TIDECATCH_CONTENT_DIR), &log);
     for (const std::string& name : names) {
         // Picture files would need a GL context; the shipped pictures are all descriptions.
         EXPECT_TRUE(pictures.Get(name, nullptr).generated) << name;

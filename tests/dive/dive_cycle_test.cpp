@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dive_scene.h"
+#include "dive_scene_fixture.h"
 
 namespace dive_test {
 namespace {
@@ -31,9 +31,7 @@ TEST_F(DiveCycleTest, TheFlagsFollowThePhasesThroughAWholeDive) {
             note();
             if (!diver->isJump && seen.size() > 1)
                 return true;
-            if (HarpoonReady())
-                if (FishController* fish = NearestFish())
-                    input->Tap(ScreenPointOf(fish->transform().position()));
+            AimAtNearestFish();
             return false;
         },
         60.0f));

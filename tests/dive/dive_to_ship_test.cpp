@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "dive_scene.h"
+#include "dive_scene_fixture.h"
 #include "fish/caught_fish.h"
 
 namespace dive_test {
@@ -53,9 +53,7 @@ TEST_F(DiveToShipTest, ADiveOfPressesEndsOnTheShipWithTheCatchSoldAndBothReports
                 caught = fishManager->fishIds;
             if (!diver->isJump)
                 return true;
-            if (HarpoonReady())
-                if (FishController* fish = NearestFish())
-                    input->Tap(ScreenPointOf(fish->transform().position()));
+            AimAtNearestFish();
             return false;
         },
         60.0f))

@@ -7,7 +7,7 @@
 
 #include "dive/grapple_effect.h"
 #include "dive/grapple_tester.h"
-#include "dive_world.h"
+#include "dive_world_fixture.h"
 #include "platform/camera.h"
 #include "platform/line.h"
 #include "platform/physics.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "dive/shake_camera.h"
-#include "dive_world.h"
+#include "dive_world_fixture.h"
 #include "platform/virtual_camera.h"
 
 namespace dive_test {

@@ -12,8 +12,6 @@
 
 #include "core/data_loader_controller.h"
 #include "core/event_manager.h"
-#include "engine/world/engine_world.h"
-#include "engine/world/install_engine_systems.h"
 #include "engine/content/scene_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
@@ -21,6 +19,7 @@
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "fish/fish_manager.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"

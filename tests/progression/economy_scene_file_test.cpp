@@ -8,8 +8,6 @@
 
 #include "core/data_loader_controller.h"
 #include "engine/content/content_files.h"
-#include "engine/world/engine_world.h"
-#include "engine/world/install_engine_systems.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
@@ -17,6 +15,7 @@
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
 #include "progression/money_manager.h"

@@ -114,8 +114,8 @@ class ContentLoader::Build final : public ReferenceSource {
     std::vector<GameObject*> roots;
 
     GameObject* FindObject(std::string_view path, std::string& problem) override;
-    // A path from the file's top level, through the index of top-level names.
-    GameObject* FindRoot(std::string_view path, std::string& problem);
+    // The object at a path from the file's top-level objects.
+    GameObject* FindInRoots(std::string_view path, std::string& problem);
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return loader_.PrefabFor(path, error);
     }
@@ -204,7 +204,7 @@ class ContentLoader::Build final : public ReferenceSource {
 
 GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::string& problem) {
     if (!parent)
-        return build.FindRoot(path, problem);
+        return build.FindInRoots(path, problem);
     const std::string_view first = path.substr(0, path.find('/'));
     if (first == rootName && root)
         return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())),
@@ -469,7 +469,7 @@ bool ContentLoader::Build::CreateComponent(GameObject& go, const Json& json,
                     "unknown component type \"" + typeName.get<std::string>() + "\"");
     std::unique_ptr<Component> c = type->createComponent();
     Component* component = c.get();
-    go.Attach(std::move(c), type->updatePhases);
+    go.Attach(std::move(c));
     components_.push_back({component, &go, type, &json, pointer, current_});
     return true;
 }
@@ -518,7 +518,7 @@ GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string&
     return current_->FindObject(path, problem);
 }
 
-GameObject* ContentLoader::Build::FindRoot(std::string_view path, std::string& problem) {
+GameObject* ContentLoader::Build::FindInRoots(std::string_view path, std::string& problem) {
     for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
         rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
     // The roots of that first name, in the order of `roots`: the same matches a walk finds.

@@ -15,7 +15,7 @@
 #include "dive/diver.h"
 #include "dive/harpoon_controller.h"
 #include "dive/projectile.h"
-#include "dive_world.h"
+#include "dive_world_fixture.h"
 #include "engine/content/content_files.h"
 #include "engine/content/scene_file_source.h"
 #include "fish/fish_controller.h"
@@ -52,14 +52,19 @@ class DiveScene : public DiveWorld {
     static constexpr glm::vec2 kDepthButton{150.0f, 200.0f};
 
     // Loads the start-up scene, which loads the location; through the location's first frame.
+    // The location loader outlives its scene, so a second call loads the location again.
     void LoadLocation() {
         auto files =
             std::make_shared<tc::DiskContentFiles>(std::string(TIDECATCH_TEST_DATA_DIR) + "/dive");
         world.SetSceneSource(std::make_shared<tc::FileSceneSource>(files));
-        world.LoadScene("Startup");
-        for (int i = 0; i < 3 && world.ActiveSceneName() != "Cove"; ++i)
+        const int loadsBefore = world.scenesLoaded();
+        world.LoadScene(loadsBefore == 0 ? "Startup" : "Cove");
+        for (int i = 0;
+             i < 3 && (world.scenesLoaded() < loadsBefore + 1 || world.ActiveSceneName() != "Cove");
+             ++i)
             world.Tick(kFrame);
-        ASSERT_EQ(world.ActiveSceneName(), "Cove") << world.LastSceneError();
+        ASSERT_EQ(world.LastSceneError(), "");
+        ASSERT_EQ(world.ActiveSceneName(), "Cove");
         world.Tick(kFrame);
         diver = world.FindObjectOfType<Diver>();
         fishManager = world.FindObjectOfType<FishManager>();
@@ -123,6 +128,14 @@ class DiveScene : public DiveWorld {
         return diver->isUnderWater && !harpoon->isLock && !spear->isMove && !spear->isHit;
     }
 
+    // When the harpoon is ready, presses at the fish nearest to it (if there is one).
+    void AimAtNearestFish() {
+        if (!HarpoonReady())
+            return;
+        if (FishController* fish = NearestFish())
+            input->Tap(ScreenPointOf(fish->transform().position()));
+    }
+
     // Presses at the nearest fish whenever the harpoon is ready, until the diver is back on the
     // ship; the press after a landing is not made. Returns whether the dive ended in time.
     bool HuntUntilBackOnShip(float seconds) {
@@ -130,9 +143,7 @@ class DiveScene : public DiveWorld {
             [&] {
                 if (!diver->isJump)
                     return true;
-                if (HarpoonReady())
-                    if (FishController* fish = NearestFish())
-                        input->Tap(ScreenPointOf(fish->transform().position()));
+                AimAtNearestFish();
                 return false;
             },
             seconds);
