@@ -9,9 +9,11 @@
 // in-memory file system.
 //
 // Rules checked on every input:
-//  - opening never throws; the store holds exactly the values of prefs.json when it reads as an
-//    object of texts, else those of a readable .bak, else nothing;
-//  - a readable prefs.json is left as it is and nothing is reported; a file that cannot be used
+//  - opening never throws; the store holds exactly the text members of prefs.json when it reads
+//    as a JSON object, else those of a readable .bak, else nothing; members that are not texts
+//    are skipped, named in one error line, and written back as they were;
+//  - a readable prefs.json is left as it is and nothing is reported unless it has members that
+//    are not texts; a file that cannot be used
 //    is never lost: its bytes are kept under a ".damaged-" name (no earlier file is overwritten)
 //    and an error, one line long, names that file;
 //  - after a set, prefs.json holds exactly the old values and the new one, the .bak holds the
@@ -40,6 +42,7 @@ namespace {
 using fuzz::Fail;
 using fuzz::Printable;
 using Values = std::map<std::string, std::string>;
+using Foreign = std::map<std::string, nlohmann::json>;
 
 const std::string kFolder = "/data/tidecatch";
 const std::string kMain = kFolder + "/prefs.json";
@@ -48,8 +51,9 @@ const tc::LocalDateTime kNow{2026, 3, 7, 9, 5, 0};
 const std::string kDamagedName = kMain + ".damaged-20260307-090500";
 const std::string kEarlierDamage = "an earlier damaged file";
 
-// What the file says, read the way its format is documented: an object of key -> text.
-std::optional<Values> ReadValues(const std::string& bytes) {
+// What the file says, read the way its format is documented: an object of key -> text, where
+// members that are not texts are someone else's and kept apart (into `foreign`, when given).
+std::optional<Values> ReadValues(const std::string& bytes, Foreign* foreign = nullptr) {
     nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         return std::nullopt;
@@ -57,7 +61,10 @@ std::optional<Values> ReadValues(const std::string& bytes) {
     Values values;
     for (const auto& [key, value] : json.items()) {
         if (!value.is_string()) {
-            return std::nullopt;
+            if (foreign != nullptr) {
+                (*foreign)[key] = value;
+            }
+            continue;
         }
         values[key] = value.get<std::string>();
     }
@@ -137,9 +144,11 @@ void Run(const std::string& input) {
     std::unique_ptr<tc::FilePrefs> prefs = Open(fs, clock, log, input);
     const std::vector<std::string> errors = log.Messages(tc::LogLevel::Error);
 
-    const std::optional<Values> mainValues = main ? ReadValues(*main) : std::nullopt;
-    const std::optional<Values> bakValues = bak ? ReadValues(*bak) : std::nullopt;
+    Foreign mainForeign, bakForeign;
+    const std::optional<Values> mainValues = main ? ReadValues(*main, &mainForeign) : std::nullopt;
+    const std::optional<Values> bakValues = bak ? ReadValues(*bak, &bakForeign) : std::nullopt;
     const Values expected = mainValues ? *mainValues : bakValues ? *bakValues : Values{};
+    const Foreign expectedForeign = mainValues ? mainForeign : bakValues ? bakForeign : Foreign{};
 
     if (earlierDamage && fs.Contents(kDamagedName) != kEarlierDamage) {
         Fail("an earlier damaged file was overwritten, input " + Printable(input));
@@ -156,8 +165,12 @@ void Run(const std::string& input) {
         if (fs.Contents(kMain) != main) {
             Fail("opening changed a readable prefs.json " + Printable(*main));
         }
-        if (!errors.empty()) {
+        if (mainForeign.empty() && !errors.empty()) {
             Fail("a readable prefs.json was reported: " + Printable(errors[0]));
+        }
+        if (!mainForeign.empty() && errors.size() != 1) {
+            Fail("members that are not texts were not told in one line, input " +
+                 Printable(input));
         }
     }
     // Files that could not be used are kept, and the errors name where.
@@ -191,7 +204,14 @@ void Run(const std::string& input) {
     if (!written) {
         Fail("the set wrote no prefs.json");
     }
-    const std::optional<Values> writtenValues = ReadValues(*written);
+    Foreign writtenForeign;
+    const std::optional<Values> writtenValues = ReadValues(*written, &writtenForeign);
+    Foreign foreignAfterSet = expectedForeign;
+    foreignAfterSet.erase(key);
+    if (writtenForeign != foreignAfterSet) {
+        Fail("members that are not texts were not written back as they were, input " +
+             Printable(input));
+    }
     if (writtenValues != afterSet) {
         Fail("prefs.json after a set holds " +
              (writtenValues ? Show(*writtenValues) : std::string("no values")) + ", expected " +
@@ -209,7 +229,7 @@ void Run(const std::string& input) {
     // A second opening finds everything and has nothing to report.
     tc::CapturingLog secondLog;
     std::unique_ptr<tc::FilePrefs> second = Open(fs, clock, secondLog, input);
-    if (!secondLog.lines().empty()) {
+    if (secondLog.lines().size() > (foreignAfterSet.empty() ? 0u : 1u)) {
         Fail("reopening after a set reported " + Printable(secondLog.lines()[0].message));
     }
     for (const auto& [k, v] : afterSet) {
