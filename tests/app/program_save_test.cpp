@@ -21,7 +21,8 @@ namespace fs = std::filesystem;
 std::string PrefsFile(const std::string& record, const std::string& extra = "") {
     std::string escaped;
     for (char c : record) {
-        if (c == '"' || c == '\\') escaped += '\\';
+        if (c == '"' || c == '\\')
+            escaped += '\\';
         escaped += c;
     }
     return "{\n  \"SaveData\": \"" + escaped + "\"" + extra + "\n}\n";
@@ -35,7 +36,8 @@ const std::string kNewerSummary = "money 700.00, depth level 3";
 std::vector<std::string> Named(const std::string& folder, const std::string& prefix) {
     std::vector<std::string> found;
     for (const auto& e : fs::directory_iterator(folder)) {
-        if (e.path().filename().string().rfind(prefix, 0) == 0) found.push_back(e.path());
+        if (e.path().filename().string().rfind(prefix, 0) == 0)
+            found.push_back(e.path());
     }
     return found;
 }
@@ -189,7 +191,8 @@ TEST_F(ProgramSaveTest, ARunThatCouldNotSaveSaysSoLastAndExitsNonZero) {
         SCOPED_TRACE(earlierSave ? "over an earlier save" : "a new game");
         fs::remove_all(run.DataDir());
         fs::create_directories(Data("prefs.json.tmp/in-the-way"));
-        if (earlierSave) Write(Data("prefs.json"), PrefsFile(kNewer));
+        if (earlierSave)
+            Write(Data("prefs.json"), PrefsFile(kNewer));
 
         const Outcome o = run.Run({"--headless", "--frames", "30"});
         EXPECT_NE(o.exitCode, 0);

@@ -99,8 +99,10 @@ class ProgramRun {
             ::setrlimit(RLIMIT_AS, &memory);
 #endif
             std::vector<char*> argv, envp;
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            for (const std::string& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+            for (const std::string& a : args)
+                argv.push_back(const_cast<char*>(a.c_str()));
+            for (const std::string& e : env)
+                envp.push_back(const_cast<char*>(e.c_str()));
             argv.push_back(nullptr);
             envp.push_back(nullptr);
             ::execve(argv[0], argv.data(), envp.data());
@@ -121,8 +123,10 @@ class ProgramRun {
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
-        if (WIFEXITED(status)) o.exitCode = WEXITSTATUS(status);
-        if (WIFSIGNALED(status)) o.signal = WTERMSIG(status);
+        if (WIFEXITED(status))
+            o.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status))
+            o.signal = WTERMSIG(status);
         o.out = Slurp(outPath);
         o.err = Slurp(errPath);
         return o;

@@ -36,7 +36,8 @@ TEST(QuitSignals, TheFirstSignalAsksToQuitTheSecondExitsAtOnce) {
         EXPECT_EQ(ExitOfChild([] {
                       const QuitSignals signals;
                       ::raise(current.first);
-                      if (QuitSignals::Requested() != current.first) ::_exit(10);
+                      if (QuitSignals::Requested() != current.first)
+                          ::_exit(10);
                       ::raise(current.second);
                       ::_exit(11);  // not reached: the second signal ends the process
                   }),
@@ -49,7 +50,8 @@ TEST(QuitSignals, TheEarlierHandlersComeBackAfterwards) {
                   ::signal(SIGTERM, SIG_IGN);
                   { const QuitSignals signals; }
                   ::raise(SIGTERM);  // ignored again
-                  if (QuitSignals::Requested() != 0) ::_exit(10);
+                  if (QuitSignals::Requested() != 0)
+                      ::_exit(10);
               }),
               0);
 }
