@@ -175,6 +175,22 @@ void FilePrefs::Open() {
                 return;
             }
         }
+        if (!checked_.key.empty() && main.values.count(checked_.key) == 0) {
+            // Every file the game writes holds the checked key; one without it was damaged or
+            // edited, and what it does hold is kept aside before the first set replaces it.
+            tell(path_ + ": \"" + checked_.key + "\" is missing and there is no backup of it");
+            std::string error;
+            const std::string aside = MoveAside(path_, error);
+            if (aside.empty()) {
+                Take(std::move(main));
+                return stayInMemory(path_, error);
+            }
+            tell("moved aside as " + aside + "; its other values are kept");
+            tellSkipped(main, path_);
+            Take(std::move(main));
+            log_.Error(told);
+            return;
+        }
         tellSkipped(main, path_);
         currentBytes_ = main.bytes;
         haveCurrentFile_ = true;

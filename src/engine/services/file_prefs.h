@@ -15,7 +15,9 @@
 //   written back unchanged, so nothing in the file is lost.
 // - A checked key (the save record, see CheckKey) whose value in prefs.json cannot be read, or
 //   is missing, while prefs.json.bak holds one that reads better, counts as damage as well:
-//   the backup's value is taken and everything else in prefs.json is kept.
+//   the backup's value is taken and everything else in prefs.json is kept. A prefs.json without
+//   the checked key and no backup holding it is kept aside too (every file the game writes has
+//   it), with its values kept in the store.
 // - A damaged prefs.json is never deleted or overwritten: it is renamed
 //   prefs.json.damaged-<yyyyMMdd-HHmmss>[-n], and prefs.json.bak is tried (a damaged .bak is
 //   moved aside the same way) before starting empty. While prefs.json is rewritten from the
