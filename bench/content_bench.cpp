@@ -6,9 +6,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/content_files.h"
-#include "engine/engine_world.h"
-#include "engine/scene_file_loader.h"
+#include "engine/content/content_files.h"
+#include "engine/world/engine_world.h"
+#include "engine/content/content_loader.h"
 #include "platform/reflect.h"
 
 namespace {

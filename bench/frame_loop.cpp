@@ -2,7 +2,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace {

@@ -12,8 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/engine_world.h"
-#include "engine/physics_world.h"
+#include "engine/world/engine_world.h"
+#include "engine/physics/physics_world.h"
 #include "platform/physics.h"
 
 #ifdef TIDECATCH_BENCH_BULLET

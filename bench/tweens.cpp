@@ -10,8 +10,8 @@
 
 #include <tweeny/tweeny.h>
 
-#include "engine/engine_world.h"
-#include "engine/tween_engine.h"
+#include "engine/world/engine_world.h"
+#include "engine/tween/tween_engine.h"
 
 // Counts every heap allocation of the program, so a benchmark can report allocations per tween.
 namespace {

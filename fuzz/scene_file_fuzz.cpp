@@ -30,14 +30,14 @@
 #include <string_view>
 #include <vector>
 
-#include "../tests/engine/reflection_test_types.h"
+#include "../tests/engine/reflect/reflection_test_types.h"
 #include "core/data_loader_controller.h"
-#include "engine/content_files.h"
-#include "engine/engine_systems.h"
-#include "engine/engine_world.h"
-#include "engine/scene_file_loader.h"
-#include "engine/scene_file_source.h"
-#include "engine/scene_file_writer.h"
+#include "engine/content/content_files.h"
+#include "engine/world/install_engine_systems.h"
+#include "engine/world/engine_world.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/scene_file_source.h"
+#include "engine/content/scene_file_writer.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
@@ -45,7 +45,7 @@
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/services/shared_random.h"
-#include "engine/simulated_input.h"
+#include "engine/ui/simulated_input.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "engine/services/data_folder.h"
 
 namespace tc {

@@ -9,17 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "../core/save_store_fixture.h"
-#include "engine/content_files.h"
-#include "engine/engine_systems.h"
-#include "engine/engine_world.h"
-#include "engine/scene_file_source.h"
+#include "core/save_store_fixture.h"
+#include "engine/content/content_files.h"
+#include "engine/world/install_engine_systems.h"
+#include "engine/world/engine_world.h"
+#include "engine/content/scene_file_source.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/recording_analytics.h"
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/services/shared_random.h"
-#include "engine/simulated_input.h"
+#include "engine/ui/simulated_input.h"
 #include "platform/ui.h"
 
 namespace {

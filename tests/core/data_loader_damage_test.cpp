@@ -1,6 +1,6 @@
 #include <string>
 
-#include "../test_names.h"
+#include "test_names.h"
 #include "save_store_fixture.h"
 
 using DL = Data_LoaderController;

@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/event_manager.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
 #include "platform/reflect.h"
 

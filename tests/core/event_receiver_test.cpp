@@ -8,7 +8,7 @@
 
 #include "core/event_manager.h"
 #include "core/event_manager_receiver.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
 #include "platform/reflect.h"
 

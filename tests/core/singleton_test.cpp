@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
 #include "platform/reflect.h"
 

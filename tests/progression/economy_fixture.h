@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
-#include "engine/engine_world.h"
-#include "engine/scene_source.h"
+#include "engine/world/engine_world.h"
+#include "engine/content/scene_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"

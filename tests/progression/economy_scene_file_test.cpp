@@ -7,9 +7,9 @@
 #include <string>
 
 #include "core/data_loader_controller.h"
-#include "engine/content_files.h"
-#include "engine/engine_world.h"
-#include "engine/scene_file_source.h"
+#include "engine/content/content_files.h"
+#include "engine/world/engine_world.h"
+#include "engine/content/scene_file_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"

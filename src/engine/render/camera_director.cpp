@@ -1,6 +1,6 @@
 #include "engine/render/camera_director.h"
 
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/virtual_camera.h"
 
 namespace tc {

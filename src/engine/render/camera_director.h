@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/engine_system.h"
+#include "engine/world/engine_system.h"
 #include "platform/camera.h"
 
 namespace tc {

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/content_error.h"
+#include "engine/content/content_error.h"
 #include "platform/curve.h"
 
 namespace tc {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 
 #include "platform/input.h"
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/engine_system.h"
+#include "engine/world/engine_system.h"
 #include "platform/ui.h"
 
 namespace tc {

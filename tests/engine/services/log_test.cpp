@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "engine/engine_world.h"
+#include "engine/world/engine_world.h"
 #include "engine/services/stream_log.h"
 #include "temp_folder.h"
 

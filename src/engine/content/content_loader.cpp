@@ -1,0 +1,597 @@
+#include "engine/content/content_loader.h"
+
+#include <algorithm>
+
+#include "engine/world/engine_world.h"
+
+namespace tc {
+namespace {
+
+constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
+                                            "transform", "components", "children"};
+constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
+// Deeper hierarchies than this are taken for broken (or hostile) files, not scenes.
+constexpr int kMaxObjectDepth = 128;
+
+std::string KnownKeys(std::span<const std::string_view> keys) {
+    std::string s;
+    for (auto k : keys)
+        s += (s.empty() ? "" : ", ") + std::string(k);
+    return s;
+}
+
+bool IsOneOf(std::string_view key, std::span<const std::string_view> keys) {
+    return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// nlohmann reports the 1-based index of the last byte it read; turn it into line and column.
+void LineAndColumn(const std::string& text, std::size_t byte, std::size_t& line,
+                   std::size_t& column) {
+    line = 1;
+    column = 0;
+    const std::size_t end = std::min(byte, text.size());
+    for (std::size_t i = 0; i < end; ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 0;
+        } else {
+            ++column;
+        }
+    }
+    if (column == 0)
+        column = 1;
+}
+
+// The reason without nlohmann's own prefix ("[json.exception.parse_error.101] parse error at
+// line 1, column 2: ").
+std::string SyntaxReason(const std::string& what) {
+    std::size_t at = what.find("column ");
+    if (at != std::string::npos) {
+        std::size_t colon = what.find(": ", at);
+        if (colon != std::string::npos)
+            return what.substr(colon + 2);
+    }
+    return what;
+}
+
+// "number overflow parsing '1e400'" without nlohmann's "[json.exception.out_of_range.406] ".
+std::string NumberOverflowReason(const std::string& what) {
+    const std::size_t at = what.find("] ");
+    return at == std::string::npos ? what : what.substr(at + 2);
+}
+
+// References inside an asset file: prefabs and other assets, never scene objects.
+class AssetReferences final : public ReferenceSource {
+  public:
+    using PrefabFn = std::function<GameObject*(std::string_view, ContentError&)>;
+    using AssetFn = std::function<std::shared_ptr<const Asset>(std::string_view, ContentError&)>;
+    AssetReferences(PrefabFn prefab, AssetFn asset)
+        : prefab_(std::move(prefab)), asset_(std::move(asset)) {}
+    GameObject* FindObject(std::string_view, std::string& problem) override {
+        problem =
+            "asset files cannot refer to scene objects; name a template with "
+            "{\"prefab\": \"prefabs/file.json\"}";
+        return nullptr;
+    }
+    GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
+        return prefab_(path, error);
+    }
+    std::shared_ptr<const Asset> LoadAsset(std::string_view path, ContentError& error) override {
+        return asset_(path, error);
+    }
+
+  private:
+    PrefabFn prefab_;
+    AssetFn asset_;
+};
+
+}  // namespace
+
+// Builds the objects of one scene or prefab file, pass by pass.
+class ContentLoader::Build final : public ReferenceSource {
+  public:
+    Build(ContentLoader& loader, std::string file)
+        : loader_(loader), reader_(std::move(file), *this) {}
+
+    // Pass 1: the object, its components (empty) and its children.
+    GameObject* CreateObject(const Json& json, const std::string& pointer, Transform* parent,
+                             bool templateRoot, int depth);
+    // Pass 2: every component's fields, with references resolved.
+    bool ReadFields();
+    // Pass 3: the types' own checks of their data.
+    bool Validate();
+
+    const ContentError& error() const { return reader_.error(); }
+    std::vector<GameObject*> roots;
+
+    GameObject* FindObject(std::string_view path, std::string& problem) override;
+    GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
+        return loader_.PrefabFor(path, error);
+    }
+    std::shared_ptr<const Asset> LoadAsset(std::string_view path, ContentError& error) override {
+        return loader_.AssetFor(path, error);
+    }
+
+    bool Fail(const std::string& pointer, std::string problem) {
+        return reader_.Fail(pointer, std::move(problem));
+    }
+    // Runs `each(item, itsPointer)` over `list`, which must be an array of `what` at `pointer`;
+    // stops at the first item that fails.
+    bool ForEachItem(const Json& list, const std::string& pointer, std::string_view what,
+                     const std::function<bool(const Json&, const std::string&)>& each) {
+        if (!list.is_array())
+            return Fail(pointer, "wrong value type: expected an array of " + std::string(what) +
+                                     ", got " + DescribeJson(list));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (!each(list[i], PointerTo(pointer, i)))
+                return false;
+        return true;
+    }
+    JsonFieldReader& reader() { return reader_; }
+
+  private:
+    struct Built {
+        Component* component;
+        const ReflectedType* type;
+        const Json* json;
+        std::string pointer;
+    };
+
+    bool ReadTransform(GameObject& go, const Json& json, const std::string& pointer);
+    bool CreateComponent(GameObject& go, const Json& json, const std::string& pointer);
+
+    ContentLoader& loader_;
+    JsonFieldReader reader_;
+    std::vector<Built> components_;
+};
+
+GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::string& pointer,
+                                               Transform* parent, bool templateRoot, int depth) {
+    if (depth > kMaxObjectDepth) {
+        Fail(pointer,
+             "objects are nested more than " + std::to_string(kMaxObjectDepth) + " levels deep");
+        return nullptr;
+    }
+    if (!json.is_object()) {
+        Fail(pointer, "wrong value type: expected an object, got " + DescribeJson(json));
+        return nullptr;
+    }
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (!IsOneOf(it.key(), kObjectKeys)) {
+            Fail(PointerTo(pointer, it.key()),
+                 "unknown field \"" + it.key() +
+                     "\" of an object (known fields: " + KnownKeys(kObjectKeys) + ")");
+            return nullptr;
+        }
+
+    std::string name = "GameObject";
+    if (json.contains("name") && !reader_.ReadValue(detail::Describe<std::string>(), &name,
+                                                    json["name"], PointerTo(pointer, "name")))
+        return nullptr;
+
+    EngineWorld& world = loader_.world_;
+    GameObject& go =
+        templateRoot ? world.CreateTemplateObject(name) : world.CreateGameObject(name, parent);
+    if (!parent) {
+        roots.push_back(&go);
+        loader_.builtRoots_.emplace_back(&go);
+    }
+
+    if (json.contains("tag") && !reader_.ReadValue(detail::Describe<std::string>(), &go.tag,
+                                                   json["tag"], PointerTo(pointer, "tag")))
+        return nullptr;
+    if (json.contains("layer") && !reader_.ReadValue(detail::Describe<Layer>(), &go.layer,
+                                                     json["layer"], PointerTo(pointer, "layer")))
+        return nullptr;
+    if (json.contains("active")) {
+        bool active = true;
+        if (!reader_.ReadValue(detail::Describe<bool>(), &active, json["active"],
+                               PointerTo(pointer, "active")))
+            return nullptr;
+        go.SetActive(active);
+    }
+    if (json.contains("transform") &&
+        !ReadTransform(go, json["transform"], PointerTo(pointer, "transform")))
+        return nullptr;
+
+    if (json.contains("components") &&
+        !ForEachItem(
+            json["components"], PointerTo(pointer, "components"), "components",
+            [&](const Json& item, const std::string& at) { return CreateComponent(go, item, at); }))
+        return nullptr;
+    if (json.contains("children") &&
+        !ForEachItem(json["children"], PointerTo(pointer, "children"), "objects",
+                     [&](const Json& item, const std::string& at) {
+                         return CreateObject(item, at, &go.transform(), false, depth + 1) !=
+                                nullptr;
+                     }))
+        return nullptr;
+    return &go;
+}
+
+bool ContentLoader::Build::ReadTransform(GameObject& go, const Json& json,
+                                         const std::string& pointer) {
+    if (!json.is_object())
+        return Fail(pointer,
+                    "wrong value type: expected an object {position, rotation, scale}, "
+                    "got " +
+                        DescribeJson(json));
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (!IsOneOf(it.key(), kTransformKeys))
+            return Fail(PointerTo(pointer, it.key()),
+                        "unknown field \"" + it.key() +
+                            "\" of a transform (known fields: position, rotation, scale)");
+    Transform& t = go.transform();
+    if (json.contains("position") &&
+        !reader_.ReadValue(detail::Describe<glm::vec3>(), &t.localPosition, json["position"],
+                           PointerTo(pointer, "position")))
+        return false;
+    if (json.contains("rotation") &&
+        !reader_.ReadValue(detail::Describe<glm::quat>(), &t.localRotation, json["rotation"],
+                           PointerTo(pointer, "rotation")))
+        return false;
+    if (json.contains("scale") && !reader_.ReadValue(detail::Describe<glm::vec3>(), &t.localScale,
+                                                     json["scale"], PointerTo(pointer, "scale")))
+        return false;
+    return true;
+}
+
+bool ContentLoader::Build::CreateComponent(GameObject& go, const Json& json,
+                                           const std::string& pointer) {
+    if (!json.is_object())
+        return Fail(pointer, "wrong value type: expected a component {\"type\": ...}, got " +
+                                 DescribeJson(json));
+    if (!json.contains("type"))
+        return Fail(pointer, "component without \"type\"");
+    const Json& typeName = json["type"];
+    if (!typeName.is_string())
+        return Fail(
+            PointerTo(pointer, "type"),
+            "wrong value type: expected a component type name, got " + DescribeJson(typeName));
+    const ReflectedType* type = FindComponentType(typeName.get<std::string>());
+    if (!type)
+        return Fail(PointerTo(pointer, "type"),
+                    "unknown component type \"" + typeName.get<std::string>() + "\"");
+    std::unique_ptr<Component> c = type->createComponent();
+    Component* component = c.get();
+    go.Attach(std::move(c));
+    components_.push_back({component, type, &json, pointer});
+    return true;
+}
+
+bool ContentLoader::Build::ReadFields() {
+    for (const Built& b : components_) {
+        // "enabled" is the component's own flag unless the type reflects a field of that name.
+        const bool ownEnabledField = b.type->FindField("enabled") != nullptr;
+        std::vector<std::string_view> skip = {"type"};
+        if (!ownEnabledField && b.json->contains("enabled")) {
+            bool enabled = true;
+            if (!reader_.ReadValue(detail::Describe<bool>(), &enabled, (*b.json)["enabled"],
+                                   PointerTo(b.pointer, "enabled")))
+                return false;
+            b.component->SetEnabled(enabled);
+            skip.push_back("enabled");
+        }
+        if (!reader_.ReadFields(b.type->fields(), InstanceOf(*b.component), *b.json, b.pointer,
+                                skip, b.type->name))
+            return false;
+    }
+    return true;
+}
+
+bool ContentLoader::Build::Validate() {
+    for (const Built& b : components_) {
+        if (!b.type->validate)
+            continue;
+        std::string problem = b.type->validate(InstanceOf(*b.component));
+        if (!problem.empty())
+            return Fail(b.pointer, std::move(problem));
+    }
+    return true;
+}
+
+GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
+    return FindObjectByPath(roots, path, problem);
+}
+
+GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
+                             std::string& problem) {
+    GameObject* found = nullptr;
+    std::string walked;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        std::vector<GameObject*> matches;
+        if (!found) {
+            for (GameObject* r : roots)
+                if (r->IsAlive() && r->name == part)
+                    matches.push_back(r);
+        } else {
+            for (Transform* child : found->transform().children())
+                if (child->gameObject().IsAlive() && child->gameObject().name == part)
+                    matches.push_back(&child->gameObject());
+        }
+        const std::string where = found ? "under \"" + walked + "\"" : "at the top level";
+        if (matches.empty()) {
+            problem = "no object named \"" + std::string(part) + "\" " + where;
+            return nullptr;
+        }
+        if (matches.size() > 1) {
+            problem = "ambiguous: " + std::to_string(matches.size()) + " objects named \"" +
+                      std::string(part) + "\" " + where;
+            return nullptr;
+        }
+        found = matches.front();
+        walked += (walked.empty() ? "" : "/") + std::string(part);
+        start = end + 1;
+    }
+    return found;
+}
+
+// --- ContentLoader
+
+ContentLoader::ContentLoader(EngineWorld& world, std::shared_ptr<const ContentFiles> files)
+    : world_(world), files_(std::move(files)) {
+    TC_ASSERT(files_, "ContentLoader needs the content files to read from");
+}
+
+ContentLoader::~ContentLoader() = default;
+
+void ContentLoader::Begin() {
+    if (depth_++ == 0) {
+        newPrefabs_.clear();
+        newAssets_.clear();
+        builtRoots_.clear();
+    }
+}
+
+void ContentLoader::End(bool ok) {
+    if (--depth_ > 0)
+        return;
+    if (!ok) {
+        for (auto& path : newPrefabs_)
+            prefabs_.erase(path);
+        for (auto& path : newAssets_)
+            assets_.erase(path);
+        for (auto& root : builtRoots_)
+            if (GameObject* go = root.Get())
+                world_.DestroyImmediate(*go);
+    }
+    assetsLoading_.clear();
+    newPrefabs_.clear();
+    newAssets_.clear();
+    builtRoots_.clear();
+}
+
+bool ContentLoader::Fail(ContentError e, std::string& error) {
+    lastError_ = std::move(e);
+    error = lastError_.Message();
+    return false;
+}
+
+bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out,
+                              ContentError& error) {
+    std::optional<std::string> text = files_->Read(path);
+    if (!text) {
+        error = ContentError{};
+        error.problem = std::string("missing ") + what + " file \"" + std::string(path) + "\"";
+        return false;
+    }
+    try {
+        out = Json::parse(*text);
+    } catch (const Json::parse_error& e) {
+        error = ContentError{};
+        error.file = std::string(path);
+        LineAndColumn(*text, e.byte, error.line, error.column);
+        error.problem = "JSON syntax error: " + SyntaxReason(e.what());
+        return false;
+    } catch (const Json::out_of_range& e) {
+        // A number beyond a double ("1e400"). nlohmann names the number but not its place, so
+        // the place is where that number first appears in the text.
+        error = ContentError{};
+        error.file = std::string(path);
+        const std::string reason = NumberOverflowReason(e.what());
+        const std::size_t quote = reason.find('\'');
+        if (quote != std::string::npos && reason.size() > quote + 2) {
+            const std::string number = reason.substr(quote + 1, reason.size() - quote - 2);
+            if (std::size_t at = text->find(number); at != std::string::npos)
+                LineAndColumn(*text, at + 1, error.line, error.column);
+        }
+        error.problem = "JSON number out of range: " + reason;
+        return false;
+    }
+    return true;
+}
+
+template <class Made, class Load>
+Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error, Load&& load) {
+    ContentError e;
+    Made made{};
+    {
+        EngineWorld::ActivationBatch batch(world_);
+        Begin();
+        made = load(e);
+        if (!made && e.file.empty())
+            e.file = std::string(contentPath);
+        End(static_cast<bool>(made));
+    }
+    if (!made)
+        Fail(std::move(e), error);
+    return made;
+}
+
+bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
+                              std::vector<GameObject*>* roots) {
+    std::vector<GameObject*> built;
+    const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
+        std::string problem;
+        if (!IsValidContentPath(contentPath, problem)) {
+            e.problem = problem;
+            return false;
+        }
+        Json json;
+        if (!ParseFile(contentPath, "scene", json, e))
+            return false;
+        Build b(*this, std::string(contentPath));
+        auto done = [&](bool result) {
+            if (!result)
+                e = b.error();
+            return result;
+        };
+        if (!json.is_object())
+            return done(b.Fail("",
+                               "wrong value type: a scene file holds {\"objects\": [...]}, "
+                               "got " +
+                                   DescribeJson(json)));
+        for (auto it = json.begin(); it != json.end(); ++it)
+            if (it.key() != "objects")
+                return done(b.Fail(
+                    PointerTo("", it.key()),
+                    "unknown field \"" + it.key() + "\" of a scene (known fields: objects)"));
+        if (!json.contains("objects"))
+            return done(b.Fail("", "a scene file needs \"objects\": [...]"));
+        if (!b.ForEachItem(json["objects"], "/objects", "objects",
+                           [&](const Json& item, const std::string& at) {
+                               return b.CreateObject(item, at, nullptr, false, 0) != nullptr;
+                           }))
+            return done(false);
+        if (!b.ReadFields() || !b.Validate())
+            return done(false);
+        built = b.roots;
+        return true;
+    });
+    if (ok && roots)
+        *roots = std::move(built);
+    return ok;
+}
+
+GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
+    std::string problem;
+    if (!IsValidContentPath(path, problem)) {
+        error = ContentError{};
+        error.problem = problem;
+        return nullptr;
+    }
+    if (auto it = prefabs_.find(path); it != prefabs_.end()) {
+        if (GameObject* root = it->second.Get())
+            return root;
+        prefabs_.erase(it);  // its template was destroyed: load it afresh
+    }
+    Json json;
+    if (!ParseFile(path, "prefab", json, error))
+        return nullptr;
+    Build b(*this, std::string(path));
+    GameObject* root = b.CreateObject(json, "", nullptr, true, 0);
+    if (!root) {
+        error = b.error();
+        return nullptr;
+    }
+    // Cached before its fields are read, so the prefab may refer to itself.
+    prefabs_.emplace(std::string(path), Ref<GameObject>(root));
+    newPrefabs_.push_back(std::string(path));
+    if (!b.ReadFields() || !b.Validate()) {
+        error = b.error();
+        return nullptr;
+    }
+    return root;
+}
+
+std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, ContentError& error) {
+    std::string problem;
+    error = ContentError{};
+    if (!IsValidContentPath(path, problem)) {
+        error.problem = problem;
+        return nullptr;
+    }
+    if (auto it = assets_.find(path); it != assets_.end())
+        return it->second;
+    if (assetsLoading_.count(path)) {
+        error.problem = "asset \"" + std::string(path) + "\" refers back to itself";
+        return nullptr;
+    }
+    Json json;
+    if (!ParseFile(path, "asset", json, error))
+        return nullptr;
+    auto fail = [&](std::string pointer, std::string why) -> std::shared_ptr<const Asset> {
+        error = ContentError{};
+        error.file = std::string(path);
+        error.pointer = std::move(pointer);
+        error.problem = std::move(why);
+        return nullptr;
+    };
+    if (!json.is_object())
+        return fail("", "wrong value type: an asset file holds {\"type\": ..., fields}, got " +
+                            DescribeJson(json));
+    if (!json.contains("type"))
+        return fail("", "asset file without \"type\"");
+    if (!json["type"].is_string())
+        return fail("/type", "wrong value type: expected an asset type name, got " +
+                                 DescribeJson(json["type"]));
+    const std::string typeName = json["type"].get<std::string>();
+    const ReflectedType* type = FindAssetType(typeName);
+    if (!type)
+        return fail("/type", "unknown asset type \"" + typeName + "\"");
+
+    std::unique_ptr<Asset> asset = type->createAsset();
+    AssetPathAccess::Set(*asset, std::string(path));
+    assetsLoading_.insert(std::string(path));
+    AssetReferences refs([this](std::string_view p, ContentError& e) { return PrefabFor(p, e); },
+                         [this](std::string_view p, ContentError& e) { return AssetFor(p, e); });
+    JsonFieldReader reader{std::string(path), refs};
+    const std::string_view skip[] = {"type"};
+    const bool ok =
+        reader.ReadFields(type->fields(), InstanceOf(*asset), json, "", skip, type->name);
+    assetsLoading_.erase(std::string(path));
+    if (!ok) {
+        error = reader.error();
+        return nullptr;
+    }
+    if (type->validate) {
+        std::string why = type->validate(InstanceOf(*asset));
+        if (!why.empty())
+            return fail("", why);
+    }
+    std::shared_ptr<const Asset> shared = std::move(asset);
+    assets_.emplace(std::string(path), shared);
+    newAssets_.push_back(std::string(path));
+    return shared;
+}
+
+GameObject* ContentLoader::LoadPrefab(std::string_view contentPath, std::string& error) {
+    return LoadInBatch<GameObject*>(contentPath, error,
+                                    [&](ContentError& e) { return PrefabFor(contentPath, e); });
+}
+
+std::shared_ptr<const Asset> ContentLoader::LoadAsset(std::string_view contentPath,
+                                                      std::string& error) {
+    return LoadInBatch<std::shared_ptr<const Asset>>(
+        contentPath, error, [&](ContentError& e) { return AssetFor(contentPath, e); });
+}
+
+GameObject* ContentLoader::CachedPrefab(std::string_view contentPath) const {
+    auto it = prefabs_.find(contentPath);
+    return it == prefabs_.end() ? nullptr : it->second.Get();
+}
+
+std::shared_ptr<const Asset> ContentLoader::CachedAsset(std::string_view contentPath) const {
+    auto it = assets_.find(contentPath);
+    return it == assets_.end() ? nullptr : it->second;
+}
+
+std::string ContentLoader::PrefabPathOf(const GameObject& obj) const {
+    for (auto& [path, root] : prefabs_)
+        if (root.Get() == &obj)
+            return path;
+    return {};
+}
+
+JsonFieldWriter ContentLoader::Writer() const {
+    JsonFieldWriter w;
+    w.prefabPathOf = [this](const GameObject& go) { return PrefabPathOf(go); };
+    return w;
+}
+
+}  // namespace tc

@@ -1,0 +1,120 @@
+#pragma once
+// Loads scene files, prefab files and data assets from the content folder into a world.
+//
+//   scene  {"objects": [object, ...]}
+//   prefab  object                                  (becomes a template object)
+//   asset  {"type": "FishSO", ...fields}            (one shared read-only instance per path)
+//   object {"name", "tag", "layer": "Default"|"IgnoreRaycast", "active",
+//           "transform": {"position", "rotation" (Euler degrees), "scale"},
+//           "components": [{"type": "Name", "enabled"?, ...fields}], "children": [object, ...]}
+//
+// A scene or prefab is built in passes: every object and component is created (inside an
+// activation batch, so no lifecycle call runs yet), then every field is read and every
+// reference resolved ({"ref": "Root/Child"} by names from the file's top level; in a prefab the
+// root's own name comes first), then call lists and ValidateContent checks run. Awake/OnEnable
+// come when the outermost activation batch closes, after everything is wired.
+//
+// Errors: the first problem stops the load with one message naming the file, the JSON pointer
+// and the problem (ContentError::Message). A failed load leaves nothing behind: the objects it
+// built are destroyed and prefabs and assets first loaded by it are dropped from the caches.
+//
+// Caches: a prefab or asset path is loaded once and shared by every later reference while this
+// loader lives; templates are kept across scene loads by the world.
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/content/content_error.h"
+#include "engine/content/content_files.h"
+#include "engine/reflect/reflection_json.h"
+#include "platform/reflect.h"
+
+namespace tc {
+
+class EngineWorld;
+
+// The object at "Root/Child/Grandchild": the first name among `roots`, each further name among
+// the children of the one before. Null with `problem` set when a name matches no object or
+// more than one.
+GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
+                             std::string& problem);
+
+class ContentLoader {
+  public:
+    ContentLoader(EngineWorld& world, std::shared_ptr<const ContentFiles> files);
+    ~ContentLoader();
+    ContentLoader(const ContentLoader&) = delete;
+    ContentLoader& operator=(const ContentLoader&) = delete;
+
+    // Builds the objects of a scene file (e.g. "scenes/Dive.json") into the world. Returns the
+    // top-level objects, or false with `error` set and nothing built.
+    bool LoadScene(std::string_view contentPath, std::string& error,
+                   std::vector<GameObject*>* roots = nullptr);
+    // The template root of a prefab file, loaded on first use; null with `error` set.
+    GameObject* LoadPrefab(std::string_view contentPath, std::string& error);
+    // A data asset, loaded on first use; null with `error` set.
+    std::shared_ptr<const Asset> LoadAsset(std::string_view contentPath, std::string& error);
+    template <class T>
+    std::shared_ptr<const T> LoadAsset(std::string_view contentPath, std::string& error);
+
+    // Already loaded, or null.
+    GameObject* CachedPrefab(std::string_view contentPath) const;
+    std::shared_ptr<const Asset> CachedAsset(std::string_view contentPath) const;
+    // The prefab path of a template root this loader made, or empty.
+    std::string PrefabPathOf(const GameObject& obj) const;
+    // A writer that names prefabs by their files (for the inspector and tests).
+    JsonFieldWriter Writer() const;
+
+    EngineWorld& world() const { return world_; }
+    const ContentFiles& files() const { return *files_; }
+
+    // Engine use: the ContentError behind the last failure, for callers that want its parts.
+    const ContentError& lastError() const { return lastError_; }
+
+  private:
+    class Build;
+
+    bool Fail(ContentError e, std::string& error);
+    bool ParseFile(std::string_view path, const char* what, Json& out, ContentError& error);
+    GameObject* PrefabFor(std::string_view path, ContentError& error);
+    std::shared_ptr<const Asset> AssetFor(std::string_view path, ContentError& error);
+    void Begin();
+    void End(bool ok);
+    // Runs `load(ContentError&)`, which returns what it made or an empty value, as one outermost
+    // load in one activation batch; a failure is reported in `error`, in `contentPath` unless the
+    // fault lies in a file it refers to.
+    template <class Made, class Load>
+    Made LoadInBatch(std::string_view contentPath, std::string& error, Load&& load);
+
+    EngineWorld& world_;
+    std::shared_ptr<const ContentFiles> files_;
+    std::map<std::string, Ref<GameObject>, std::less<>> prefabs_;
+    std::map<std::string, std::shared_ptr<const Asset>, std::less<>> assets_;
+    std::set<std::string, std::less<>> assetsLoading_;
+
+    // The outermost load in progress: what it added, so a failure can take it back.
+    int depth_ = 0;
+    std::vector<std::string> newPrefabs_;
+    std::vector<std::string> newAssets_;
+    std::vector<Ref<GameObject>> builtRoots_;
+    ContentError lastError_;
+};
+
+template <class T>
+std::shared_ptr<const T> ContentLoader::LoadAsset(std::string_view contentPath,
+                                                  std::string& error) {
+    std::shared_ptr<const Asset> a = LoadAsset(contentPath, error);
+    if (!a)
+        return nullptr;
+    auto typed = std::dynamic_pointer_cast<const T>(a);
+    if (!typed)
+        error = std::string(contentPath) + " at /type: asset of the wrong type: it is a " +
+                std::string(a->TypeName()) + ", expected a " + std::string(T::StaticTypeName());
+    return typed;
+}
+
+}  // namespace tc

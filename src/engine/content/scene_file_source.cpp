@@ -1,0 +1,34 @@
+#include "engine/content/scene_file_source.h"
+
+#include "engine/world/engine_world.h"
+
+namespace tc {
+
+std::string SceneFilePath(std::string_view sceneName) {
+    return "scenes/" + std::string(sceneName) + ".json";
+}
+
+FileSceneSource::FileSceneSource(std::shared_ptr<const ContentFiles> files)
+    : files_(std::move(files)) {
+    TC_ASSERT(files_, "FileSceneSource needs the content files to read from");
+}
+
+bool FileSceneSource::Has(std::string_view name) const {
+    return EngineWorld::IsValidSceneName(name) && files_->Exists(SceneFilePath(name));
+}
+
+bool FileSceneSource::Build(std::string_view name, EngineWorld& world, std::string& error) {
+    if (!EngineWorld::IsValidSceneName(name)) {
+        error = "invalid scene name \"" + std::string(name) + "\": use [A-Za-z0-9_-] only";
+        return false;
+    }
+    return LoaderFor(world).LoadScene(SceneFilePath(name), error);
+}
+
+ContentLoader& FileSceneSource::LoaderFor(EngineWorld& world) {
+    if (!loader_ || &loader_->world() != &world)
+        loader_ = std::make_unique<ContentLoader>(world, files_);
+    return *loader_;
+}
+
+}  // namespace tc

@@ -1,0 +1,222 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/world/engine_world.h"
+#include "engine/physics/overlap_tests.h"
+#include "engine/physics/ray_tests.h"
+#include "engine/physics/sweep.h"
+
+namespace tc {
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Entry& e : entries_) {
+        e.collider->registeredIn = nullptr;
+        e.collider->registration = 0;
+    }
+}
+
+// --- membership
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.registeredIn == this)
+        return;
+    TC_ASSERT(!collider.registeredIn,
+              "a collider can belong to one physics world only: remove it from the other first");
+    collider.registeredIn = this;
+    collider.registration = nextRegistration_++;
+    Entry e;
+    e.collider = &collider;
+    e.registration = collider.registration;
+    e.order = collider.creationIndex;
+    auto before = [](const Entry& x, const Entry& y) {
+        return x.order != y.order ? x.order < y.order : x.registration < y.registration;
+    };
+    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), e, before), e);
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    if (collider.registeredIn != this)
+        return;
+    const std::uint64_t id = collider.registration;
+    std::erase_if(entries_, [&](const Entry& e) { return e.collider == &collider; });
+    std::erase_if(contacts_, [&](const Pair& p) { return p.low == id || p.high == id; });
+    collider.registeredIn = nullptr;
+    collider.registration = 0;
+}
+
+void PhysicsWorld::OnComponentDestroyed(Component& c) {
+    if (auto* collider = dynamic_cast<Collider*>(&c))
+        RemoveCollider(*collider);
+}
+
+void PhysicsWorld::OnObjectDestroyed(GameObject& obj) {
+    RemoveWhere([&](const Collider& c) { return &c.gameObject() == &obj; });
+}
+
+template <class Pred>
+void PhysicsWorld::RemoveWhere(Pred&& leaves) {
+    std::vector<Collider*> leaving;
+    for (const Entry& e : entries_)
+        if (leaves(*e.collider))
+            leaving.push_back(e.collider);
+    for (Collider* c : leaving)
+        RemoveCollider(*c);
+}
+
+bool PhysicsWorld::TakesPart(const Collider& c) const {
+    return c.registeredIn == this && c.IsAlive() && !c.pendingDestroy;
+}
+
+void PhysicsWorld::DropPendingDestroys() {
+    RemoveWhere([&](const Collider& c) { return !TakesPart(c); });
+}
+
+bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
+    if (!TakesPart(a) || !TakesPart(b))
+        return false;
+    return std::binary_search(contacts_.begin(), contacts_.end(),
+                              KeyOf(a.registration, b.registration));
+}
+
+// --- contacts
+
+void PhysicsWorld::Step() {
+    hits_.clear();
+    DropPendingDestroys();
+
+    for (Entry& e : entries_) {
+        e.shape = collision::WorldShape(*e.collider);
+        const glm::vec3 now = collision::ReferencePoint(e.shape);
+        // A collider's first step after joining measures no motion: it was placed, not moved.
+        e.motion = e.fresh ? glm::vec3(0.0f) : now - e.previous;
+        e.fresh = false;
+        e.previous = now;
+        const collision::Aabb end = collision::Bounds(e.shape);
+        e.sweptBounds = end.Union(end.Moved(-e.motion));
+    }
+
+    nextContacts_.clear();
+    begins_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        const Entry& a = entries_[i];
+        for (std::size_t j = i + 1; j < entries_.size(); ++j) {
+            const Entry& b = entries_[j];
+            if (!a.collider->isTrigger && !b.collider->isTrigger)
+                continue;
+            if (&a.collider->gameObject() == &b.collider->gameObject())
+                continue;
+            if (!a.sweptBounds.Overlaps(b.sweptBounds))
+                continue;
+            if (!collision::SweptOverlap(a.shape, b.shape, b.motion - a.motion))
+                continue;
+            const Pair key = KeyOf(a.registration, b.registration);
+            if (!std::binary_search(contacts_.begin(), contacts_.end(), key))
+                begins_.push_back({a.collider, b.collider, a.registration, b.registration});
+            if (collision::Overlap(a.shape, b.shape))
+                nextContacts_.push_back(key);
+        }
+    }
+    std::sort(nextContacts_.begin(), nextContacts_.end());
+    contacts_.swap(nextContacts_);
+
+    // Calls may add, remove or move colliders; the list of begins is fixed before they start.
+    for (const Begin& b : begins_) {
+        if (!StillTouching(b))
+            continue;
+        Tell(b, *b.first, *b.second);
+        if (!StillTouching(b))
+            continue;
+        Tell(b, *b.second, *b.first);
+    }
+    begins_.clear();
+}
+
+bool PhysicsWorld::StillTouching(const Begin& b) const {
+    const Collider* first = b.first.Get();
+    const Collider* second = b.second.Get();
+    return first && second && TakesPart(*first) && TakesPart(*second) &&
+           first->registration == b.firstRegistration &&
+           second->registration == b.secondRegistration;
+}
+
+void PhysicsWorld::Tell(const Begin& b, Collider& receiver, Collider& other) {
+    // Taken before the calls: a call may add or destroy components of the object.
+    std::vector<Ref<Component>> receivers;
+    receivers.reserve(receiver.gameObject().components().size());
+    for (const auto& c : receiver.gameObject().components())
+        receivers.emplace_back(c.get());
+    for (const Ref<Component>& ref : receivers) {
+        if (!StillTouching(b))
+            return;
+        Component* c = ref.Get();
+        if (c && !c->pendingDestroy && c->isActiveAndEnabled())
+            c->OnTriggerEnter(other);
+    }
+}
+
+// --- ray casts
+
+template <class Fn>
+void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers,
+                                  Fn&& onHit) const {
+    const float len = glm::length(ray.direction);
+    if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f))
+        return;
+    const glm::vec3 dir = ray.direction / len;
+    for (const Entry& e : entries_) {
+        Collider& c = *e.collider;
+        if (!TakesPart(c) || !(layers & LayerBit(c.layer())))
+            continue;
+        const glm::mat4 m = c.transform().localToWorldMatrix();
+        if (!collision::RayMayHitBall(ray.origin, dir, maxDistance, collision::BoundingBall(c, m)))
+            continue;
+        if (auto hit =
+                collision::RayVsShape(ray.origin, dir, maxDistance, collision::WorldShape(c, m))) {
+            onHit(RaycastHit{&c, &c.transform(), ray.origin + dir * hit->distance, hit->normal,
+                             hit->distance});
+        }
+    }
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& out, float maxDistance, LayerMask layers) {
+    out = RaycastHit{};
+    bool found = false;
+    CastAgainstAll(ray, maxDistance, layers, [&](const RaycastHit& hit) {
+        if (!found || hit.distance < out.distance) {
+            out = hit;
+            found = true;
+        }
+    });
+    return found;
+}
+
+std::span<const RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance,
+                                                     LayerMask layers) {
+    RaycastAll(ray, hits_, maxDistance, layers);
+    return hits_;
+}
+
+void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance,
+                              LayerMask layers) {
+    out.clear();
+    CastAgainstAll(ray, maxDistance, layers, [&](const RaycastHit& hit) { out.push_back(hit); });
+    // Equal distances keep creation order, the order the colliders were visited in.
+    std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        if (x.distance != y.distance)
+            return x.distance < y.distance;
+        if (x.collider->creationIndex != y.collider->creationIndex)
+            return x.collider->creationIndex < y.collider->creationIndex;
+        return x.collider->registration < y.collider->registration;
+    });
+}
+
+std::shared_ptr<PhysicsWorld> InstallPhysics(EngineWorld& world) {
+    auto physics = std::make_shared<PhysicsWorld>();
+    world.SetPhysics(physics);
+    world.AddSystem(physics);
+    return physics;
+}
+
+}  // namespace tc

@@ -1,0 +1,105 @@
+#pragma once
+// The headless collision module: keeps the registered colliders, finds trigger contacts after
+// each fixed step and answers ray casts. It is both the Physics service and a system of the
+// frame loop; InstallPhysics(world) sets up both.
+//
+// A step, in order:
+// 1. Colliders destroyed with Destroy(component) since the last step leave (they already count
+//    as gone for ray casts and pending begin calls).
+// 2. Every collider's world shape is taken where its transform stands now; its motion since the
+//    previous step is measured at the shape's centre. A collider that joined since the last
+//    step has no motion yet: it was placed (Instantiate, then positioned in Start), not moved.
+// 3. Each pair with at least one trigger, on two different objects, is tested over the step's
+//    motion (see sweep.h). A pair that touched during the step and was not in contact at the
+//    end of the previous step begins a contact. A pair stays in contact while it overlaps at the
+//    end of a step; a fast body that passed right through begins once and is out again.
+// 4. The begin calls go out in collider creation order: pairs sorted by their first and then
+//    their second collider, the first collider's object told first. Each call is made only
+//    while both colliders still take part and the receiving component is enabled and active.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+#include "engine/physics/collision_shapes.h"
+#include "engine/world/engine_system.h"
+#include "platform/physics.h"
+
+namespace tc {
+
+class PhysicsWorld final : public Physics, public EngineSystem {
+  public:
+    PhysicsWorld() = default;
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // --- Physics
+    bool Raycast(const Ray& ray, RaycastHit& out, float maxDistance = kInfiniteDistance,
+                 LayerMask layers = kDefaultRaycastLayers) override;
+    std::span<const RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfiniteDistance,
+                                           LayerMask layers = kDefaultRaycastLayers) override;
+    void RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance,
+                    LayerMask layers = kDefaultRaycastLayers) override;
+    void AddCollider(Collider& collider) override;
+    void RemoveCollider(Collider& collider) override;
+
+    // --- EngineSystem
+    void OnFixedStep(float /*fixedDt*/) override { Step(); }
+    void OnComponentDestroyed(Component& c) override;
+    void OnObjectDestroyed(GameObject& obj) override;
+
+    // Finds this step's contacts and sends their begin calls.
+    void Step();
+
+    // For tests and tools.
+    std::size_t colliderCount() const { return entries_.size(); }
+    bool InContact(const Collider& a, const Collider& b) const;
+
+  private:
+    struct Entry {
+        Collider* collider = nullptr;
+        std::uint64_t registration = 0;
+        std::uint64_t order = 0;   // the component's creation index
+        glm::vec3 previous{0.0f};  // shape centre at the end of the last step
+        bool fresh = true;         // joined since the last step
+        // Worked out at each step.
+        collision::Shape shape;
+        collision::Aabb sweptBounds;
+        glm::vec3 motion{0.0f};
+    };
+    // A contact between two registrations, the smaller id first.
+    struct Pair {
+        std::uint64_t low, high;
+        auto operator<=>(const Pair&) const = default;
+    };
+    struct Begin {
+        Ref<Collider> first, second;
+        std::uint64_t firstRegistration, secondRegistration;
+    };
+
+    static Pair KeyOf(std::uint64_t a, std::uint64_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
+    bool TakesPart(const Collider& c) const;
+    bool StillTouching(const Begin& b) const;
+    void Tell(const Begin& b, Collider& receiver, Collider& other);
+    void DropPendingDestroys();
+    template <class Pred>
+    void RemoveWhere(Pred&& leaves);
+    template <class Fn>
+    void CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers, Fn&& onHit) const;
+
+    std::vector<Entry> entries_;  // in (creation order, registration) order
+    std::vector<Pair> contacts_;  // sorted
+    std::vector<Pair> nextContacts_;
+    std::vector<Begin> begins_;
+    std::vector<RaycastHit> hits_;
+    std::uint64_t nextRegistration_ = 1;
+};
+
+class EngineWorld;
+
+// Makes a PhysicsWorld the world's Physics service and hooks it into the frame loop.
+std::shared_ptr<PhysicsWorld> InstallPhysics(EngineWorld& world);
+
+}  // namespace tc

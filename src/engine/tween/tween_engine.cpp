@@ -1,0 +1,648 @@
+#include "engine/tween/tween_engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/tween/eases.h"
+#include "engine/world/engine_world.h"
+#include "platform/scene.h"
+
+namespace tc {
+namespace {
+
+// Durations and delays that are negative or NaN count as zero.
+float NonNegative(float seconds) {
+    return seconds > 0.0f ? seconds : 0.0f;
+}
+
+// a..b at p, exactly b at p == 1 (a + (b - a) * 1 can miss b by an ulp).
+float Mix(float a, float b, float p) {
+    return p == 1.0f ? b : a + (b - a) * p;
+}
+glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float p) {
+    return p == 1.0f ? b : a + (b - a) * p;
+}
+
+// Moves a callback out of its slot for the call, so that the callback may replace it or kill its
+// tween while it runs; puts it back afterwards unless something took its place.
+template <class Fn, class Still>
+void CallDetached(Fn& slotFn, Still&& stillOurs) {
+    if (!slotFn)
+        return;
+    Fn fn = std::move(slotFn);
+    slotFn = nullptr;
+    fn();
+    if (stillOurs() && !slotFn)
+        slotFn = std::move(fn);
+}
+
+}  // namespace
+
+TweenEngine::TweenEngine() = default;
+TweenEngine::~TweenEngine() = default;
+
+// --- slots
+
+TweenEngine::Slot* TweenEngine::Find(const Tween& h) const {
+    if (h.owner() != this || h.index() >= capacity_)
+        return nullptr;
+    Slot& s = At(h.index());
+    return s.state == State::Live && s.generation == h.generation() ? &s : nullptr;
+}
+
+Tween TweenEngine::Create(Kind kind, const Object& lifeTarget, Transform* transform,
+                          float duration) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        if (capacity_ % kBlockSize == 0)
+            blocks_.push_back(std::make_unique<Slot[]>(kBlockSize));
+        index = capacity_++;
+    }
+    Slot& s = At(index);
+    // Reset field by field: the shake buffer and the id keep their capacity for reuse.
+    s.state = State::Live;
+    s.kind = kind;
+    s.ease = Ease::OutQuad;
+    s.axis = Axis::X;
+    s.autoKill = true;
+    s.playing = true;
+    s.backwards = false;
+    s.started = false;
+    s.completed = false;
+    s.duration = NonNegative(duration);
+    s.delayLeft = 0.0f;
+    s.elapsed = 0.0f;
+    s.transform = transform;
+    s.life.Set(lifeTarget);
+    s.link.Reset();
+    s.from = s.to = s.delta = glm::vec3(0.0f);
+    s.fromRotation = s.toRotation = glm::quat(1, 0, 0, 0);
+    s.jumpPower = 0.0f;
+    s.numJumps = 1;
+    s.vibrato = 0;
+    s.randomness = 0.0f;
+    s.fadeOut = true;
+    s.fromInt = s.toInt = 0;
+    s.shake.clear();
+    s.id.clear();
+    active_.push_back(index);
+    return Tween(this, index, s.generation);
+}
+
+bool TweenEngine::TargetsAlive(const Slot& s) const {
+    // A Transform dies with its object, whose token is the life of the transform kinds.
+    return s.life.Alive() && (!s.link.object || s.link.Alive());
+}
+
+void TweenEngine::MarkDead(std::uint32_t index) {
+    Slot& s = At(index);
+    if (s.state != State::Live)
+        return;
+    s.state = State::Dead;
+    if (++s.generation == 0)
+        s.generation = 1;
+    dead_.push_back(index);
+}
+
+void TweenEngine::ReleaseDead() {
+    if (busy_ > 0)
+        return;
+    // Destroying callbacks can run the destructors of their captures, which may reach back into
+    // the engine; keep recycling deferred meanwhile and loop until nothing new died.
+    ++busy_;
+    while (!dead_.empty()) {
+        std::erase_if(active_, [this](std::uint32_t i) { return At(i).state != State::Live; });
+        releasing_.swap(dead_);
+        for (std::uint32_t index : releasing_) {
+            Slot& s = At(index);
+            s.getFloat = nullptr;
+            s.setFloat = nullptr;
+            s.getInt = nullptr;
+            s.setInt = nullptr;
+            s.onUpdate = nullptr;
+            s.onComplete = nullptr;
+            s.transform = nullptr;
+            s.life.Reset();
+            s.link.Reset();
+            s.state = State::Free;
+            free_.push_back(index);
+        }
+        releasing_.clear();
+    }
+    --busy_;
+}
+
+bool TweenEngine::CanAdvance(const Slot& s) const {
+    if (s.backwards)
+        return s.started && s.elapsed > 0.0f;
+    return !(s.started && s.elapsed >= s.duration);
+}
+
+int TweenEngine::ActiveCount() const {
+    int n = 0;
+    for (std::uint32_t i : active_)
+        if (At(i).state == State::Live)
+            ++n;
+    return n;
+}
+
+void TweenEngine::KillAll() {
+    for (std::uint32_t i : active_)
+        MarkDead(i);
+    ReleaseDead();
+}
+
+// --- stepping
+
+void TweenEngine::Step(float dt) {
+    TC_ASSERT(!stepping_,
+              "tweens stepped from inside a tween callback: the frame loop steps them once a "
+              "frame");
+    dt = NonNegative(dt);
+    stepping_ = true;
+    ++busy_;
+    // Tweens created by callbacks land behind `count` and wait for the next frame.
+    const size_t count = active_.size();
+    for (size_t i = 0; i < count; ++i) {
+        std::uint32_t index = active_[i];
+        if (At(index).state == State::Live)
+            StepOne(index, dt);
+    }
+    --busy_;
+    stepping_ = false;
+    ReleaseDead();
+}
+
+void TweenEngine::StepOne(std::uint32_t index, float dt) {
+    Slot& s = At(index);
+    const std::uint32_t generation = s.generation;
+    if (!TargetsAlive(s)) {
+        MarkDead(index);
+        return;
+    }
+    if (!s.playing)
+        return;
+    float t = dt;
+    if (!s.started) {
+        if (s.backwards) {
+            s.playing = false;
+            return;
+        }
+        if (s.delayLeft > t) {
+            s.delayLeft -= t;
+            return;
+        }
+        t -= s.delayLeft;
+        s.delayLeft = 0.0f;
+        s.started = true;
+        Begin(s);
+        // A getter is game code: it may have killed the tween or destroyed the target.
+        if (!IsCurrent(index, generation))
+            return;
+        if (!TargetsAlive(s)) {
+            MarkDead(index);
+            return;
+        }
+    }
+    if (s.backwards) {
+        s.elapsed = std::max(0.0f, s.elapsed - t);
+        s.completed = false;
+    } else {
+        s.elapsed = std::min(s.duration, s.elapsed + t);
+    }
+    float linear = s.duration > 0.0f ? s.elapsed / s.duration : (s.backwards ? 0.0f : 1.0f);
+    Apply(s, linear);
+    AfterApply(index, generation);
+}
+
+void TweenEngine::Begin(Slot& s) {
+    Transform* t = s.transform;
+    const int axis = static_cast<int>(s.axis);
+    switch (s.kind) {
+        case Kind::Move:
+        case Kind::Jump:
+            s.from = t->position();
+            break;
+        case Kind::LocalMove:
+            s.from = t->localPosition;
+            break;
+        case Kind::MoveAxis:
+            s.from.x = t->position()[axis];
+            break;
+        case Kind::LocalMoveAxis:
+            s.from.x = t->localPosition[axis];
+            break;
+        case Kind::Rotate:
+            s.from = t->eulerAngles();
+            s.delta = ShortestEulerDelta(s.from, s.to);
+            break;
+        case Kind::LocalRotate:
+            s.from = t->localEulerAngles();
+            s.delta = ShortestEulerDelta(s.from, s.to);
+            break;
+        case Kind::LookAt: {
+            s.fromRotation = t->rotation();
+            glm::vec3 dir = s.to - t->position();
+            // Looking at its own position leaves the object as it is.
+            s.toRotation =
+                glm::dot(dir, dir) > 1e-12f ? LookRotation(glm::normalize(dir)) : s.fromRotation;
+            break;
+        }
+        case Kind::Scale:
+            s.from = t->localScale;
+            break;
+        case Kind::ShakePosition:
+            s.from = t->localPosition;
+            BuildShakePoints(s.shake, s.duration, s.to, s.vibrato, s.randomness, s.fadeOut,
+                             random_);
+            break;
+        case Kind::ShakeScale:
+            s.from = t->localScale;
+            BuildShakePoints(s.shake, s.duration, s.to, s.vibrato, s.randomness, s.fadeOut,
+                             random_);
+            break;
+        case Kind::ShakeRotation:
+            s.fromRotation = t->localRotation;
+            BuildShakePoints(s.shake, s.duration, s.to, s.vibrato, s.randomness, s.fadeOut,
+                             random_);
+            break;
+        case Kind::Float:
+        case Kind::Fade:
+            s.from.x = s.getFloat();
+            break;
+        case Kind::Int:
+            s.fromInt = s.getInt();
+            break;
+        case Kind::Delay:
+            break;
+    }
+}
+
+void TweenEngine::Apply(Slot& s, float linear) {
+    Transform* t = s.transform;
+    const int axis = static_cast<int>(s.axis);
+    const float p = EaseValue(s.ease, linear);
+    switch (s.kind) {
+        case Kind::Move:
+            t->SetPosition(Mix(s.from, s.to, p));
+            break;
+        case Kind::LocalMove:
+            t->localPosition = Mix(s.from, s.to, p);
+            break;
+        case Kind::MoveAxis: {
+            glm::vec3 pos = t->position();
+            pos[axis] = Mix(s.from.x, s.to.x, p);
+            t->SetPosition(pos);
+            break;
+        }
+        case Kind::LocalMoveAxis:
+            t->localPosition[axis] = Mix(s.from.x, s.to.x, p);
+            break;
+        case Kind::Jump:
+            t->SetPosition(JumpPoint(s.from, s.to, s.jumpPower, s.numJumps, p));
+            break;
+        case Kind::Rotate:
+            t->SetEulerAngles(p == 1.0f ? s.to : s.from + s.delta * p);
+            break;
+        case Kind::LocalRotate:
+            t->SetLocalEulerAngles(p == 1.0f ? s.to : s.from + s.delta * p);
+            break;
+        case Kind::LookAt:
+            t->SetRotation(p == 1.0f ? s.toRotation : glm::slerp(s.fromRotation, s.toRotation, p));
+            break;
+        case Kind::Scale:
+            t->localScale = Mix(s.from, s.to, p);
+            break;
+        // Shakes run on linear time: the ease does not apply to them.
+        case Kind::ShakePosition:
+            t->localPosition = s.from + ShakeOffset(s.shake, linear);
+            break;
+        case Kind::ShakeScale:
+            t->localScale = s.from + ShakeOffset(s.shake, linear);
+            break;
+        case Kind::ShakeRotation: {
+            glm::vec3 offset = ShakeOffset(s.shake, linear);
+            t->localRotation =
+                offset == glm::vec3(0.0f) ? s.fromRotation : s.fromRotation * EulerToQuat(offset);
+            break;
+        }
+        case Kind::Float:
+            s.setFloat(Mix(s.from.x, s.to.x, p));
+            break;
+        case Kind::Fade:
+            s.setFloat(std::clamp(Mix(s.from.x, s.to.x, p), 0.0f, 1.0f));
+            break;
+        case Kind::Int:
+            s.setInt(p == 1.0f ? s.toInt
+                               : RoundHalfEven(s.fromInt + (static_cast<double>(s.toInt) -
+                                                            static_cast<double>(s.fromInt)) *
+                                                               static_cast<double>(p)));
+            break;
+        case Kind::Delay:
+            break;
+    }
+}
+
+bool TweenEngine::AfterApply(std::uint32_t index, std::uint32_t generation) {
+    auto current = [this, index, generation] { return IsCurrent(index, generation); };
+    // Setters are game code too: a destroyed target gets no callback.
+    if (!current())
+        return false;
+    if (!TargetsAlive(At(index))) {
+        MarkDead(index);
+        return false;
+    }
+    CallDetached(At(index).onUpdate, current);
+    if (!current())
+        return false;
+    Slot& s = At(index);
+    if (!TargetsAlive(s)) {
+        MarkDead(index);
+        return false;
+    }
+    if (s.backwards && s.elapsed <= 0.0f) {
+        s.playing = false;
+    } else if (!s.backwards && s.elapsed >= s.duration) {
+        s.playing = false;
+        Complete(index, generation);
+    }
+    return current();
+}
+
+void TweenEngine::Complete(std::uint32_t index, std::uint32_t generation) {
+    Slot& s = At(index);
+    if (s.completed)
+        return;
+    s.completed = true;
+    CallDetached(s.onComplete, [this, index, generation] { return IsCurrent(index, generation); });
+    if (IsCurrent(index, generation) && At(index).autoKill)
+        MarkDead(index);
+}
+
+// --- handle calls
+
+void TweenEngine::SetEaseOf(const Tween& h, Ease ease) {
+    if (Slot* s = Find(h))
+        s->ease = ease;
+}
+
+void TweenEngine::SetDelayOf(const Tween& h, float seconds) {
+    if (Slot* s = Find(h); s && !s->started)
+        s->delayLeft = NonNegative(seconds);
+}
+
+void TweenEngine::SetOnCompleteOf(const Tween& h, std::function<void()> fn) {
+    if (Slot* s = Find(h))
+        s->onComplete = std::move(fn);
+}
+
+void TweenEngine::SetOnUpdateOf(const Tween& h, std::function<void()> fn) {
+    if (Slot* s = Find(h))
+        s->onUpdate = std::move(fn);
+}
+
+void TweenEngine::SetIdOf(const Tween& h, std::string id) {
+    if (Slot* s = Find(h))
+        s->id = std::move(id);
+}
+
+void TweenEngine::SetAutoKillOf(const Tween& h, bool autoKill) {
+    if (Slot* s = Find(h))
+        s->autoKill = autoKill;
+}
+
+void TweenEngine::SetLinkOf(const Tween& h, const Object& other) {
+    if (Slot* s = Find(h)) {
+        s->link.Set(other);
+    }
+}
+
+void TweenEngine::SetPlayingOf(const Tween& h, bool playing) {
+    if (Slot* s = Find(h))
+        s->playing = playing && CanAdvance(*s);
+}
+
+void TweenEngine::SetDirectionOf(const Tween& h, bool backwards) {
+    if (Slot* s = Find(h)) {
+        s->backwards = backwards;
+        s->playing = CanAdvance(*s);
+    }
+}
+
+void TweenEngine::KillOf(const Tween& h, bool complete) {
+    Slot* s = Find(h);
+    if (!s)
+        return;
+    const std::uint32_t index = h.index();
+    const std::uint32_t generation = h.generation();
+    if (complete && !s->completed && TargetsAlive(*s)) {
+        ++busy_;
+        if (!s->started) {
+            s->started = true;
+            s->delayLeft = 0.0f;
+            Begin(*s);
+        }
+        if (IsCurrent(index, generation) && TargetsAlive(*s)) {
+            s->backwards = false;
+            s->elapsed = s->duration;
+            Apply(*s, 1.0f);
+            AfterApply(index, generation);
+        }
+        --busy_;
+    }
+    if (IsCurrent(index, generation))
+        MarkDead(index);
+    ReleaseDead();
+}
+
+// A tween whose target has died is over, even before the next step clears it away.
+bool TweenEngine::IsActiveOf(const Tween& h) const {
+    const Slot* s = Find(h);
+    return s && TargetsAlive(*s);
+}
+
+bool TweenEngine::IsPlayingOf(const Tween& h) const {
+    const Slot* s = Find(h);
+    return s && s->playing && TargetsAlive(*s);
+}
+
+// --- by id
+
+void TweenEngine::PlayForward(std::string_view id) {
+    for (std::uint32_t i : active_)
+        if (Slot& s = At(i); s.state == State::Live && s.id == id)
+            SetDirectionOf(Tween(this, i, s.generation), false);
+}
+
+void TweenEngine::PlayBackwards(std::string_view id) {
+    for (std::uint32_t i : active_)
+        if (Slot& s = At(i); s.state == State::Live && s.id == id)
+            SetDirectionOf(Tween(this, i, s.generation), true);
+}
+
+void TweenEngine::Kill(std::string_view id, bool complete) {
+    ++busy_;
+    // Completions may create tweens (appended behind `count`) or kill others.
+    const size_t count = active_.size();
+    for (size_t k = 0; k < count; ++k) {
+        std::uint32_t i = active_[k];
+        if (Slot& s = At(i); s.state == State::Live && s.id == id)
+            KillOf(Tween(this, i, s.generation), complete);
+    }
+    --busy_;
+    ReleaseDead();
+}
+
+// --- destruction of targets
+
+void TweenEngine::OnObjectDestroyed(GameObject& obj) {
+    const Object* object = &obj;
+    const Object* transform = &obj.transform();
+    for (std::uint32_t i : active_) {
+        const Slot& s = At(i);
+        if (s.state != State::Live)
+            continue;
+        if (s.life.object == object || s.life.object == transform || s.link.object == object ||
+            s.link.object == transform)
+            MarkDead(i);
+    }
+    ReleaseDead();
+}
+
+void TweenEngine::OnComponentDestroyed(Component& c) {
+    const Object* component = &c;
+    for (std::uint32_t i : active_) {
+        const Slot& s = At(i);
+        if (s.state == State::Live && (s.life.object == component || s.link.object == component))
+            MarkDead(i);
+    }
+    ReleaseDead();
+}
+
+// --- kinds
+
+Tween TweenEngine::CreateOn(Kind kind, Transform& t, const glm::vec3& to, float duration) {
+    Tween h = Create(kind, t.gameObject(), &t, duration);
+    At(h.index()).to = to;
+    return h;
+}
+
+Tween TweenEngine::Move(Transform& t, const glm::vec3& to, float duration) {
+    return CreateOn(Kind::Move, t, to, duration);
+}
+
+Tween TweenEngine::LocalMove(Transform& t, const glm::vec3& to, float duration) {
+    return CreateOn(Kind::LocalMove, t, to, duration);
+}
+
+Tween TweenEngine::MoveAxis(Transform& t, Axis axis, float to, float duration) {
+    Tween h = CreateOn(Kind::MoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
+    At(h.index()).axis = axis;
+    return h;
+}
+
+Tween TweenEngine::LocalMoveAxis(Transform& t, Axis axis, float to, float duration) {
+    Tween h = CreateOn(Kind::LocalMoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
+    At(h.index()).axis = axis;
+    return h;
+}
+
+Tween TweenEngine::Jump(Transform& t, const glm::vec3& to, float jumpPower, int numJumps,
+                        float duration) {
+    Tween h = CreateOn(Kind::Jump, t, to, duration);
+    Slot& s = At(h.index());
+    s.jumpPower = jumpPower;
+    s.numJumps = std::max(numJumps, 1);
+    return h;
+}
+
+Tween TweenEngine::Rotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
+    return CreateOn(Kind::Rotate, t, eulerDegrees, duration);
+}
+
+Tween TweenEngine::LocalRotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
+    return CreateOn(Kind::LocalRotate, t, eulerDegrees, duration);
+}
+
+Tween TweenEngine::LookAt(Transform& t, const glm::vec3& worldPoint, float duration) {
+    return CreateOn(Kind::LookAt, t, worldPoint, duration);
+}
+
+Tween TweenEngine::Scale(Transform& t, const glm::vec3& to, float duration) {
+    return CreateOn(Kind::Scale, t, to, duration);
+}
+
+Tween TweenEngine::ShakePosition(Transform& t, float duration, const glm::vec3& strength,
+                                 int vibrato, float randomness, bool fadeOut) {
+    Tween h = CreateOn(Kind::ShakePosition, t, strength, duration);
+    Slot& s = At(h.index());
+    s.vibrato = vibrato;
+    s.randomness = randomness;
+    s.fadeOut = fadeOut;
+    return h;
+}
+
+Tween TweenEngine::ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato,
+                              float randomness, bool fadeOut) {
+    Tween h = ShakePosition(t, duration, strength, vibrato, randomness, fadeOut);
+    At(h.index()).kind = Kind::ShakeScale;
+    return h;
+}
+
+Tween TweenEngine::ShakeRotation(Transform& t, float duration, const glm::vec3& strength,
+                                 int vibrato, float randomness, bool fadeOut) {
+    Tween h = ShakePosition(t, duration, strength, vibrato, randomness, fadeOut);
+    At(h.index()).kind = Kind::ShakeRotation;
+    return h;
+}
+
+Tween TweenEngine::To(const Object& lifeTarget, std::function<float()> get,
+                      std::function<void(float)> set, float to, float duration) {
+    TC_ASSERT(get && set, "a value tween needs both a getter and a setter");
+    Tween h = Create(Kind::Float, lifeTarget, nullptr, duration);
+    Slot& s = At(h.index());
+    s.getFloat = std::move(get);
+    s.setFloat = std::move(set);
+    s.to.x = to;
+    return h;
+}
+
+Tween TweenEngine::ToInt(const Object& lifeTarget, std::function<int()> get,
+                         std::function<void(int)> set, int to, float duration) {
+    TC_ASSERT(get && set, "an int tween needs both a getter and a setter");
+    Tween h = Create(Kind::Int, lifeTarget, nullptr, duration);
+    Slot& s = At(h.index());
+    s.getInt = std::move(get);
+    s.setInt = std::move(set);
+    s.toInt = to;
+    return h;
+}
+
+Tween TweenEngine::Fade(const Object& lifeTarget, std::function<float()> getAlpha,
+                        std::function<void(float)> setAlpha, float to, float duration) {
+    TC_ASSERT(getAlpha && setAlpha, "a fade needs both an alpha getter and an alpha setter");
+    Tween h = Create(Kind::Fade, lifeTarget, nullptr, duration);
+    Slot& s = At(h.index());
+    s.getFloat = std::move(getAlpha);
+    s.setFloat = std::move(setAlpha);
+    s.to.x = std::clamp(to, 0.0f, 1.0f);
+    return h;
+}
+
+Tween TweenEngine::Delay(const Object& lifeTarget, float seconds, std::function<void()> fn) {
+    Tween h = Create(Kind::Delay, lifeTarget, nullptr, seconds);
+    At(h.index()).onComplete = std::move(fn);
+    return h;
+}
+
+std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world) {
+    auto engine = std::make_shared<TweenEngine>();
+    world.SetTweens(engine);
+    world.AddSystem(engine);
+    return engine;
+}
+
+}  // namespace tc
