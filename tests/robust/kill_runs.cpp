@@ -187,14 +187,22 @@ std::string Show(const State& s) {
     return "{" + out + "}";
 }
 
-// The game's states only move forward: every entry stays, the time of leaving only grows.
-bool NotOlder(const State& before, const State& now) {
+// The game's states only move forward: every entry stays, the time of leaving only grows, and
+// so does the count of dives. Without the bot nothing else changes; with it the money and
+// levels move both ways as it sells and buys.
+bool NotOlder(const State& before, const State& now, bool playing) {
     for (const auto& [key, value] : before) {
         auto it = now.find(key);
         if (it == now.end()) {
             return false;
         }
-        if (key == "s:gameTime") {
+        if (key == "i:level_number") {
+            if (std::stol(it->second) < std::stol(value)) {
+                return false;
+            }
+        } else if (playing && key != "s:gameTime") {
+            continue;
+        } else if (key == "s:gameTime") {
             const auto a = tc::LocalDateTime::Parse(value);
             const auto b = tc::LocalDateTime::Parse(it->second);
             if (!a || !b || b->ToSeconds() < a->ToSeconds()) {
@@ -219,18 +227,35 @@ std::chrono::microseconds PickDelay(std::mt19937& random, std::chrono::microseco
     return std::chrono::microseconds(std::uniform_int_distribution<long>(0, span.count())(random));
 }
 
+// True when the program has the bot: then the kills fall mid-dive, where it saves most.
+bool HasBot(const std::string& program, const std::string& work) {
+    const Ending help =
+        KillAfter(Spawn({program, "--help"}, true, work + "/help.txt"), std::chrono::seconds(10));
+    return help.out.find("--bot") != std::string::npos;
+}
+
 Figures KillTheGame(const std::string& program, const std::string& work, int kills,
                     std::mt19937& random) {
     const std::string data = work + "/game-data";
     const std::string errFile = work + "/game-stderr.txt";
     std::filesystem::remove_all(data);
+    const bool bot = HasBot(program, work);
+    std::printf("game: %s\n",
+                bot ? "the bot plays two dives a run" : "headless runs of 120 frames");
     auto args = [&](int run) {
-        return std::vector<std::string>{program,  "--headless",        "--frames",   "120",
-                                        "--seed", std::to_string(run), "--data-dir", data};
+        std::vector<std::string> a = {program,      "--headless", "--seed", std::to_string(run),
+                                      "--data-dir", data};
+        if (bot) {
+            a.insert(a.end(), {"--bot", "--dives", "2"});
+        } else {
+            a.insert(a.end(), {"--frames", "120"});
+        }
+        return a;
     };
-    // How long a whole run takes here, so that the kills spread over all of it.
+    // How long a whole run takes here, so that the kills spread over all of it. The quickest
+    // of a few: a busy machine only makes the later runs longer, so the kills still land.
     std::vector<long> took;
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < 5; ++run) {
         const auto start = Clock::now();
         Ending end = KillAfter(Spawn(args(run), false, errFile), std::chrono::seconds(30));
         took.push_back(
@@ -242,8 +267,8 @@ Figures KillTheGame(const std::string& program, const std::string& work, int kil
         }
     }
     std::sort(took.begin(), took.end());
-    const std::chrono::microseconds span(took[1] + took[1] / 5);
-    std::printf("game: a whole run takes %ld us; killing within %ld us\n", took[1],
+    const std::chrono::microseconds span(took[0] + took[0] / 5);
+    std::printf("game: a whole run takes %ld us; killing within %ld us\n", took[0],
                 static_cast<long>(span.count()));
     std::filesystem::remove_all(data);
 
@@ -268,7 +293,7 @@ Figures KillTheGame(const std::string& program, const std::string& work, int kil
         if (!now) {
             continue;
         }
-        if (!NotOlder(before, *now)) {
+        if (!NotOlder(before, *now, bot)) {
             Failure(when + ": the save went back from " + Show(before) + " to " + Show(*now));
         }
         if (!end.killed && now->count("s:gameTime") == 0) {
