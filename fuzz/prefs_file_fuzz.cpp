@@ -169,8 +169,7 @@ void Run(const std::string& input) {
             Fail("a readable prefs.json was reported: " + Printable(errors[0]));
         }
         if (!mainForeign.empty() && errors.size() != 1) {
-            Fail("members that are not texts were not told in one line, input " +
-                 Printable(input));
+            Fail("members that are not texts were not told in one line, input " + Printable(input));
         }
     }
     // Files that could not be used are kept, and the errors name where.

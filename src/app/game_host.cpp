@@ -6,7 +6,6 @@
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
 #include "engine/content/content_files.h"
-#include "engine/world/install_engine_systems.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/file_prefs.h"
@@ -17,6 +16,7 @@
 #include "engine/services/shared_random.h"
 #include "engine/services/stream_log.h"
 #include "engine/services/system_clock.h"
+#include "engine/world/install_engine_systems.h"
 #include "platform/launch_hooks.h"
 
 namespace tc::app {

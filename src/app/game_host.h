@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "engine/world/engine_world.h"
 #include "engine/services/data_folder.h"
+#include "engine/world/engine_world.h"
 
 namespace tc {
 class FileSystem;
