@@ -1,5 +1,6 @@
 #include "app/content_rules.h"
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -10,16 +11,34 @@
 #include "engine/content/scene_file_source.h"
 #include "engine/reflect/reflection_json.h"
 #include "engine/world/engine_world.h"
+#include "platform/ui.h"
 #include "progression/level_manager.h"
+#include "progression/upgrade_manager.h"
 
 namespace tc::app {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The name an object of a file gets: its own, else (an instance) its prefab root's.
+// (Only called on scenes that loaded, so no prefab here contains itself; the depth is a guard.)
+std::string NameOf(const Json& item, const ContentFiles& files, int depth = 0) {
+    if (item.contains("name") && item["name"].is_string())
+        return item["name"].get<std::string>();
+    if (depth < 16 && item.contains("prefab") && item["prefab"].is_string()) {
+        if (auto text = files.Read(item["prefab"].get<std::string>())) {
+            const Json prefab = Json::parse(*text, nullptr, false);
+            if (prefab.is_object())
+                return NameOf(prefab, files, depth + 1);
+        }
+    }
+    return "GameObject";
+}
+
 // The JSON pointer of a component of a built object in the scene file, found by the object's
 // names; when the object lies inside a prefab instance, the pointer of that instance.
-std::string PointerOfComponent(const Json& scene, const GameObject& go, std::string_view type) {
+std::string PointerOfComponent(const Json& scene, const GameObject& go, std::string_view type,
+                               const ContentFiles& files) {
     std::vector<const GameObject*> chain;
     for (const GameObject* o = &go; o;
          o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
@@ -33,7 +52,7 @@ std::string PointerOfComponent(const Json& scene, const GameObject& go, std::str
         const Json* next = nullptr;
         for (std::size_t i = 0; i < list->size(); ++i) {
             const Json& item = (*list)[i];
-            if (item.is_object() && item.contains("name") && item["name"] == o->name) {
+            if (item.is_object() && NameOf(item, files) == o->name) {
                 next = &item;
                 pointer = PointerTo(pointer, i);
                 break;
@@ -94,10 +113,33 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
         problems.push_back(e.Message());
     };
 
+    // Every interface picture a scene shows is a file of ui/ (generated or loaded).
+    auto checkPicture = [&](const GameObject& go, std::string_view type, const std::string& field,
+                            const std::string& name) {
+        if (name.empty())
+            return;
+        std::string problem;
+        if (!EngineWorld::IsValidSceneName(name))
+            problem = "picture name \"" + name + "\" must be letters, digits, '_' or '-'";
+        else if (!files.Exists(PicturePath(name, ".json")) &&
+                 !files.Exists(PicturePath(name, ".png")))
+            problem = "missing picture \"" + name + "\": no " + PicturePath(name, ".json") +
+                      " or " + PicturePath(name, ".png");
+        if (!problem.empty())
+            report(PointerTo(PointerOfComponent(scene, go, type, files), field),
+                   problem + " (shown by \"" + ObjectPath(go) + "\")");
+    };
+
     ForEachObject(roots, [&](GameObject& go) {
+        for (Image* image : ComponentsOf<Image>(go))
+            checkPicture(go, "Image", "sprite", image->sprite);
+        for (UpgradeManager* um : ComponentsOf<UpgradeManager>(go)) {
+            checkPicture(go, "UpgradeManager", "activeBtn", um->activeBtn);
+            checkPicture(go, "UpgradeManager", "disableBtn", um->disableBtn);
+        }
         for (LevelManager* lm : ComponentsOf<LevelManager>(go)) {
             const std::string at =
-                PointerTo(PointerOfComponent(scene, go, "LevelManager"), "levelNames");
+                PointerTo(PointerOfComponent(scene, go, "LevelManager", files), "levelNames");
             if (lm->levelNames.empty())
                 report(at, "LevelManager has no location names");
             for (std::size_t i = 0; i < lm->levelNames.size(); ++i) {
@@ -113,6 +155,41 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
             }
         }
     });
+    return problems;
+}
+
+std::string PicturePath(std::string_view name, std::string_view extension) {
+    return "ui/" + std::string(name) + std::string(extension);
+}
+
+std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files) {
+    std::vector<std::string> problems;
+    auto report = [&](std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = path;
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        problems.push_back(e.Message());
+    };
+    const std::optional<std::string> text = files.Read(path);
+    const Json json = text ? Json::parse(*text, nullptr, false) : Json();
+    if (!json.is_object()) {
+        report("", "a picture file holds {\"shape\": ..., \"color\": [r, g, b, a], ...}");
+        return problems;
+    }
+    static const char* const kShapes[] = {"rect", "roundedRect", "circle"};
+    const Json shape = json.value("shape", Json("roundedRect"));
+    if (!shape.is_string() ||
+        std::none_of(std::begin(kShapes), std::end(kShapes),
+                     [&](const char* s) { return shape.get<std::string>() == s; }))
+        report("/shape", "expected one of rect, roundedRect, circle");
+    for (const char* colour : {"color", "borderColor"})
+        if (json.contains(colour)) {
+            const Json& c = json[colour];
+            if (!c.is_array() || c.size() != 4 ||
+                std::any_of(c.begin(), c.end(), [](const Json& v) { return !v.is_number(); }))
+                report(PointerTo("", colour), "expected an array of 4 numbers");
+        }
     return problems;
 }
 

@@ -101,7 +101,7 @@ class GameObject final : public Object {
     bool isTemplate() const { return engine_.isTemplate; }
     bool surviveSceneLoads() const { return engine_.surviveSceneLoads; }
     bool activationPending() const { return engine_.activationPending; }
-    // Destroy(obj) was called; the object goes at the end of the frame.
+    // Destroy was called on it; it goes at the end of the frame.
     bool pendingDestroy() const { return engine_.pendingDestroy; }
 
   private:

@@ -44,6 +44,7 @@ std::map<std::string, std::string> CleanFolder() {
                 {"type": "VirtualCamera", "follow": {"ref": "Panel"}}]},
             {"prefab": "prefabs/panel.json",
              "overrides": {"Label": {"Text": {"text": "Cove"}}}},
+            {"name": "Button", "components": [{"type": "Image", "sprite": "btn"}]},
             {"name": "Level", "components": [{"type": "LevelSetting",
                 "settingLevelSO": {"asset": "levels/cove.json"},
                 "fishSO": [{"asset": "fish/cod.json"}, {"asset": "fish/eel.json"}]}]},
@@ -61,6 +62,7 @@ std::map<std::string, std::string> CleanFolder() {
             "children": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})"},
         {"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": 0.01})"},
         {"sounds.json", kSounds},
+        {"ui/btn.json", R"({"shape": "circle", "color": [1, 0.5, 0, 1]})"},
     };
 }
 
@@ -157,11 +159,11 @@ const BrokenCase kBroken[] = {
      "sounds.json at /effects: \"HitFish\" is played by the game but not listed"},
     {"DuplicateFishId",
      {{"fish/eel.json", Kind("cod")}},
-     "scenes/Cove.json at /objects/2/components/0/fishSO/1"},
+     "scenes/Cove.json at /objects/3/components/0/fishSO/1"},
     {"TableNamesNoKind",
      {{"levels/cove.json", R"({"type": "SettingLevelSO", "levelFish": [
          {"fishChances": [{"fishID": "cod", "chance": 70}, {"fishID": "Eel", "chance": 30}]}]})"}},
-     "scenes/Cove.json at /objects/2/components/0"},
+     "scenes/Cove.json at /objects/3/components/0"},
     {"EmptyTable",
      {{"levels/cove.json", R"({"type": "SettingLevelSO", "levelFish": []})"}},
      "levels/cove.json at /levelFish: "},
@@ -174,6 +176,15 @@ const BrokenCase kBroken[] = {
      {{"prefabs/rock.json", R"({"name": "Rock"})"},
       {"fish/cod.json", Kind("cod", "prefabs/rock.json")}},
      "fish/cod.json at /patternFish: the patternFish template of \"cod\" has no FishController"},
+    {"MissingPicture",
+     {{"prefabs/panel.json",
+       R"({"name": "Panel", "components": [{"type": "Image", "sprite": "btn_gone"}],
+         "children": [{"name": "Label", "components": [{"type": "Text"}]}]})"}},
+     "scenes/Cove.json at /objects/1/sprite: missing picture \"btn_gone\": no ui/btn_gone.json or "
+     "ui/btn_gone.png (shown by \"Panel\")"},
+    {"BrokenPicture",
+     {{"ui/btn.json", R"({"shape": "star", "color": [1, 1, 1, 1]})"}},
+     "ui/btn.json at /shape: expected one of rect, roundedRect, circle"},
     {"NoSoundList", {{"sounds.json", std::nullopt}}, "sounds.json at the top level: missing"},
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},

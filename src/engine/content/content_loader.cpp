@@ -1,6 +1,7 @@
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
+#include <unordered_map>
 
 #include "engine/world/engine_world.h"
 
@@ -113,6 +114,8 @@ class ContentLoader::Build final : public ReferenceSource {
     std::vector<GameObject*> roots;
 
     GameObject* FindObject(std::string_view path, std::string& problem) override;
+    // The object at a path from the file's top-level objects.
+    GameObject* FindInRoots(std::string_view path, std::string& problem);
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return loader_.PrefabFor(path, error);
     }
@@ -162,6 +165,11 @@ class ContentLoader::Build final : public ReferenceSource {
         std::string referencedFrom;        // "scenes/s.json at /objects/2" (outermost last)
         ContentError parseError;           // the prefab file could not be parsed
     };
+    // The top-level objects by name, so that each reference of a big scene finds its first
+    // name at once instead of walking every top-level object; grown as roots are added.
+    std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
+    std::size_t rootsIndexed_ = 0;
+
     struct Built {
         Component* component;
         GameObject* owner;
@@ -196,7 +204,7 @@ class ContentLoader::Build final : public ReferenceSource {
 
 GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::string& problem) {
     if (!parent)
-        return FindObjectByPath(build.roots, path, problem);
+        return build.FindInRoots(path, problem);
     const std::string_view first = path.substr(0, path.find('/'));
     if (first == rootName && root)
         return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())),
@@ -508,6 +516,16 @@ bool ContentLoader::Build::Validate() {
 
 GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
     return current_->FindObject(path, problem);
+}
+
+GameObject* ContentLoader::Build::FindInRoots(std::string_view path, std::string& problem) {
+    for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
+        rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
+    // The roots of that first name, in the order of `roots`: the same matches a walk finds.
+    auto it = rootsByName_.find(std::string(path.substr(0, path.find('/'))));
+    if (it == rootsByName_.end())
+        return FindObjectByPath({}, path, problem);
+    return FindObjectByPath(it->second, path, problem);
 }
 
 GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
