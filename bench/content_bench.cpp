@@ -7,8 +7,8 @@
 #include <string>
 
 #include "engine/content/content_files.h"
-#include "engine/world/engine_world.h"
 #include "engine/content/content_loader.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace {
@@ -83,6 +83,6 @@ void BM_LoadScene(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_LoadScene)->Arg(100)->Arg(1000);
+BENCHMARK(BM_LoadScene)->Arg(100)->Arg(300)->Arg(1000)->Arg(3000);
 
 }  // namespace

@@ -1,10 +1,11 @@
-// Ray-cast throughput against a room of 200 colliders (spheres, boxes and capsules), the way
-// the harpoon and the spear's look-ahead cast. Bullet's collision world, given the same shapes,
-// is the peer when it is available; its all-hits results are sorted by distance as ours are.
-// Bullet rounds its shapes by a collision margin, so it reports a few more grazing hits than
+// Ray-cast throughput against a room of 16, 64 or 200 colliders (spheres, boxes and capsules),
+// the way the harpoon and the spear's look-ahead cast. Bullet's collision world, given the same
+// shapes, is the peer when it is available; its all-hits results are sorted by distance as ours
+// are. Bullet rounds its shapes by a collision margin, so it reports a few more grazing hits than
 // our exact shapes (rays passing within about 0.04 of a box or capsule).
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -12,8 +13,8 @@
 #include <benchmark/benchmark.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/world/engine_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/physics.h"
 
 #ifdef TIDECATCH_BENCH_BULLET
@@ -61,9 +62,15 @@ const Layout& RoomLayout() {
     return layout;
 }
 
+// The first `n` shapes of the room.
+std::vector<Placed> FirstShapes(std::int64_t n) {
+    const auto& all = RoomLayout().shapes;
+    return {all.begin(), all.begin() + std::min<std::int64_t>(n, kColliders)};
+}
+
 struct OurRoom {
-    OurRoom() {
-        for (const Placed& p : RoomLayout().shapes) {
+    explicit OurRoom(std::int64_t n) {
+        for (const Placed& p : FirstShapes(n)) {
             tc::GameObject& obj = world.CreateGameObject("fish");
             obj.transform().SetPosition(p.position);
             obj.transform().SetRotation(p.rotation);
@@ -83,7 +90,7 @@ struct OurRoom {
 };
 
 void BM_RaycastAll_Ours(benchmark::State& state) {
-    OurRoom room;
+    OurRoom room(state.range(0));
     const auto& rays = RoomLayout().rays;
     std::size_t i = 0, hits = 0;
     for (auto _ : state) {
@@ -95,10 +102,10 @@ void BM_RaycastAll_Ours(benchmark::State& state) {
     state.counters["hits/ray"] =
         benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RaycastAll_Ours);
+BENCHMARK(BM_RaycastAll_Ours)->Arg(16)->Arg(64)->Arg(200);
 
 void BM_RaycastNearest_Ours(benchmark::State& state) {
-    OurRoom room;
+    OurRoom room(state.range(0));
     const auto& rays = RoomLayout().rays;
     std::size_t i = 0;
     tc::RaycastHit hit;
@@ -107,7 +114,7 @@ void BM_RaycastNearest_Ours(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_RaycastNearest_Ours);
+BENCHMARK(BM_RaycastNearest_Ours)->Arg(16)->Arg(64)->Arg(200);
 
 #ifdef TIDECATCH_BENCH_BULLET
 
@@ -116,8 +123,9 @@ btVector3 Bt(const glm::vec3& v) {
 }
 
 struct BulletRoom {
-    BulletRoom() : dispatcher(&config), world(&dispatcher, &broadphase, &config) {
-        for (const Placed& p : RoomLayout().shapes) {
+    explicit BulletRoom(std::int64_t n)
+        : dispatcher(&config), world(&dispatcher, &broadphase, &config) {
+        for (const Placed& p : FirstShapes(n)) {
             std::unique_ptr<btCollisionShape> shape;
             if (p.kind == 0) {
                 shape = std::make_unique<btSphereShape>(p.size.x);
@@ -153,7 +161,7 @@ struct BulletRoom {
 };
 
 void BM_RaycastAll_Bullet(benchmark::State& state) {
-    BulletRoom room;
+    BulletRoom room(state.range(0));
     const auto& rays = RoomLayout().rays;
     std::size_t i = 0, hits = 0;
     std::vector<float> order;
@@ -173,10 +181,10 @@ void BM_RaycastAll_Bullet(benchmark::State& state) {
     state.counters["hits/ray"] =
         benchmark::Counter(static_cast<double>(hits) / static_cast<double>(state.iterations()));
 }
-BENCHMARK(BM_RaycastAll_Bullet);
+BENCHMARK(BM_RaycastAll_Bullet)->Arg(16)->Arg(64)->Arg(200);
 
 void BM_RaycastNearest_Bullet(benchmark::State& state) {
-    BulletRoom room;
+    BulletRoom room(state.range(0));
     const auto& rays = RoomLayout().rays;
     std::size_t i = 0;
     for (auto _ : state) {
@@ -188,7 +196,7 @@ void BM_RaycastNearest_Bullet(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
-BENCHMARK(BM_RaycastNearest_Bullet);
+BENCHMARK(BM_RaycastNearest_Bullet)->Arg(16)->Arg(64)->Arg(200);
 
 #endif
 

@@ -10,8 +10,8 @@
 
 #include <tweeny/tweeny.h>
 
-#include "engine/world/engine_world.h"
 #include "engine/tween/tween_engine.h"
+#include "engine/world/engine_world.h"
 
 // Counts every heap allocation of the program, so a benchmark can report allocations per tween.
 namespace {
@@ -81,7 +81,7 @@ void BM_TidecatchStepRunningMoves(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TidecatchStepRunningMoves)->Arg(1000);
+BENCHMARK(BM_TidecatchStepRunningMoves)->Arg(1000)->Arg(10000);
 
 void BM_TweenyStepRunningMoves(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -105,7 +105,44 @@ void BM_TweenyStepRunningMoves(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_TweenyStepRunningMoves)->Arg(1000);
+BENCHMARK(BM_TweenyStepRunningMoves)->Arg(1000)->Arg(10000);
+
+// The engine alone: local moves write a plain field, so the step is all tween bookkeeping,
+// beside tweeny's step with nothing written.
+void BM_TidecatchStepRunningLocalMoves(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    Scene scene(n);
+    for (int i = 0; i < n; ++i)
+        scene.tweens->LocalMove(*scene.transforms[i], Goal(i), 1e6f);
+    for (auto _ : state) {
+        scene.tweens->Step(kFrame);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TidecatchStepRunningLocalMoves)->Arg(1000)->Arg(10000);
+
+void BM_TweenyStepOnly(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    using Move = tweeny::tween<float, float, float>;
+    std::vector<Move> moves;
+    moves.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        glm::vec3 to = Goal(i);
+        moves.push_back(tweeny::from(0.0f, 0.0f, 0.0f)
+                            .to(to.x, to.y, to.z)
+                            .during(1000000000)
+                            .via(tweeny::easing::quadraticOut));
+    }
+    float sum = 0.0f;
+    for (auto _ : state) {
+        for (int i = 0; i < n; ++i)
+            sum += moves[static_cast<size_t>(i)].step(kFrameMs)[0];
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * n);
+}
+BENCHMARK(BM_TweenyStepOnly)->Arg(1000)->Arg(10000);
 
 // Steady state of a game that keeps starting short tweens: make N with a completion, run them
 // to their end (they are killed and their slots reused). Should allocate nothing per tween.
@@ -124,7 +161,7 @@ void BM_TidecatchMakeRunFinish(benchmark::State& state) {
     MeasureRounds(state, n, round);
     benchmark::DoNotOptimize(done);
 }
-BENCHMARK(BM_TidecatchMakeRunFinish)->Arg(1000);
+BENCHMARK(BM_TidecatchMakeRunFinish)->Arg(1000)->Arg(10000);
 
 void BM_TweenyMakeRunFinish(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
@@ -153,6 +190,6 @@ void BM_TweenyMakeRunFinish(benchmark::State& state) {
     MeasureRounds(state, n, round);
     benchmark::DoNotOptimize(done);
 }
-BENCHMARK(BM_TweenyMakeRunFinish)->Arg(1000);
+BENCHMARK(BM_TweenyMakeRunFinish)->Arg(1000)->Arg(10000);
 
 }  // namespace

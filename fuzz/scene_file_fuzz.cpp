@@ -33,8 +33,6 @@
 #include "../tests/engine/reflect/reflection_test_types.h"
 #include "core/data_loader_controller.h"
 #include "engine/content/content_files.h"
-#include "engine/world/install_engine_systems.h"
-#include "engine/world/engine_world.h"
 #include "engine/content/content_loader.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/content/scene_file_writer.h"
@@ -46,6 +44,8 @@
 #include "engine/services/recording_sound.h"
 #include "engine/services/shared_random.h"
 #include "engine/ui/simulated_input.h"
+#include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "fuzz_support.h"
 
 namespace {

@@ -6,8 +6,10 @@
 //                                                  &Data_LoaderController::Init);
 //
 // and the app calls tc::RunLaunchHooks() before its first LoadScene. Hooks run in registration
-// order; each runs at most once per process. (A registration lives in the .cpp of a class the
-// game uses, so the linker keeps it.)
+// order; each runs at most once per process. A registration object is referred to by nothing,
+// so a static library alone would let the linker drop it: the build links the game and engine
+// libraries whole-archive (CMakeLists.txt) to keep every registration, and a new program that
+// links them must do the same.
 
 #include <functional>
 #include <string>

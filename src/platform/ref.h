@@ -6,22 +6,12 @@
 // or at once for an immediate destroy), so "a destroyed component counts as no
 // component" is simply `if (!ref)`. A Ref never keeps its target alive.
 
-#include <cassert>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <type_traits>
 
-namespace tc {
+#include "platform/assert.h"
 
-// One assertion for misuse of the engine API: the message says how to fix it.
-#define TC_ASSERT(cond, msg)                                                          \
-    do {                                                                              \
-        if (!(cond)) {                                                                \
-            std::fprintf(stderr, "%s:%d: %s (%s)\n", __FILE__, __LINE__, msg, #cond); \
-            std::abort();                                                             \
-        }                                                                             \
-    } while (0)
+namespace tc {
 
 // Shared by an object and every Ref to it; `alive` drops when the object is destroyed.
 struct LifeToken {

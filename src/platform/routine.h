@@ -65,6 +65,6 @@ class Routine {
 
 }  // namespace tc
 
-// The promise and the awaiters are defined by the engine header below, which every
+// The promise and the awaiters are defined in platform/routine_promise.h, which every
 // translation unit that writes a coroutine gets through this header.
 #include "platform/routine_promise.h"

@@ -12,6 +12,7 @@
 // - Find-by-type returns the first active, enabled component in creation order; objects pending
 //   destruction are still found in the frame of the destroy call.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -33,6 +34,29 @@ class World;
 class Component;
 
 enum class Layer { Default = 0, IgnoreRaycast = 2 };
+
+// The engine's bookkeeping of an object and of a component. Game code reads what it may through
+// the getters of GameObject and Component and writes none of it; the engine reaches it through
+// EngineState (engine/world/engine_state.h), the way ObjectLifetime grants ending a life.
+struct GameObjectEngineState {
+    bool everActivated = false;
+    bool pendingDestroy = false;
+    bool surviveSceneLoads = false;
+    bool isTemplate = false;         // lives in the template library: never activated or updated
+    bool activationPending = false;  // built by a scene load or Instantiate, not yet activated
+    std::uint64_t creationIndex = 0;
+};
+
+struct ComponentEngineState {
+    GameObject* owner = nullptr;
+    bool awoken = false;
+    bool started = false;
+    bool enabledCalled = false;   // OnEnable ran and no OnDisable since
+    bool pendingDestroy = false;  // Destroy(component) was called; it goes at the end of the frame
+    std::uint64_t creationIndex = 0;
+};
+
+class EngineState;
 
 class GameObject final : public Object {
   public:
@@ -73,15 +97,16 @@ class GameObject final : public Object {
     // Engine use: removes a destroyed component's storage.
     std::unique_ptr<Component> Detach(Component& c);
 
-    // Internal state for the engine.
-    bool everActivated = false;
-    bool pendingDestroy = false;
-    bool surviveSceneLoads = false;
-    bool isTemplate = false;         // lives in the template library: never activated or updated
-    bool activationPending = false;  // built by a scene load or Instantiate, not yet activated
-    std::uint64_t creationIndex = 0;
+    // Read-only views of the engine's bookkeeping.
+    bool isTemplate() const { return engine_.isTemplate; }
+    bool surviveSceneLoads() const { return engine_.surviveSceneLoads; }
+    bool activationPending() const { return engine_.activationPending; }
+    // Destroy was called on it; it goes at the end of the frame.
+    bool pendingDestroy() const { return engine_.pendingDestroy; }
 
   private:
+    friend class EngineState;
+    GameObjectEngineState engine_;
     World* world_;
     Transform transform_;
     bool activeSelf_ = true;
@@ -95,14 +120,14 @@ class Component : public Object {
     Component() = default;
     ~Component() override;
 
-    GameObject& gameObject() const { return *owner_; }
-    Transform& transform() const { return owner_->transform(); }
-    World& world() const { return owner_->world(); }
+    GameObject& gameObject() const { return *engine_.owner; }
+    Transform& transform() const { return engine_.owner->transform(); }
+    World& world() const { return engine_.owner->world(); }
 
     // A disabled component gets no Update calls; its Routines keep running.
     bool enabled() const { return enabled_; }
     void SetEnabled(bool e);
-    bool isActiveAndEnabled() const { return enabled_ && owner_->activeInHierarchy(); }
+    bool isActiveAndEnabled() const { return enabled_ && engine_.owner->activeInHierarchy(); }
 
     // Lifecycle calls made by the engine.
     virtual void Awake() {}
@@ -128,15 +153,9 @@ class Component : public Object {
     void StopRoutine(RoutineHandle& handle);
     void StopAllRoutines();
 
-    // Engine state.
-    GameObject* owner_ = nullptr;
-    bool awoken = false;
-    bool started = false;
-    bool enabledCalled = false;   // OnEnable ran and no OnDisable since
-    bool pendingDestroy = false;  // Destroy(component) was called; it goes at the end of the frame
-    std::uint64_t creationIndex = 0;
-
   private:
+    friend class EngineState;
+    ComponentEngineState engine_;
     bool enabled_ = true;
 };
 

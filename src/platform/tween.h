@@ -35,24 +35,14 @@ class Object;
 class Transform;
 class Tweens;
 
-enum class Ease : std::uint8_t {
-    Linear,
-    InQuad,
-    OutQuad,
-    InOutQuad,
-    InCubic,
-    OutCubic,
-    InOutCubic,
-    InSine,
-    OutSine,
-    InOutSine,
-    InExpo,
-    OutExpo,
-    InOutExpo,
-    InBack,
-    OutBack,
-    InOutBack,
-};
+// Every ease, once: the enum below, the names content files use ("ease": "OutQuad") and the
+// name look-ups of engine/tween/eases.h are all made from this list. Adding an ease: add its
+// name here and its curve to EaseValue in engine/tween/eases.cpp.
+#define TC_EASE_NAMES                                                                              \
+    Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine, InOutSine, \
+        InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack
+
+enum class Ease : std::uint8_t { TC_EASE_NAMES };
 
 enum class Axis : std::uint8_t { X = 0, Y = 1, Z = 2 };
 
@@ -134,7 +124,8 @@ class Tweens {
     virtual Tween Jump(Transform& t, const glm::vec3& to, float jumpPower, int numJumps,
                        float duration) = 0;
 
-    // --- rotation: to Euler angles in degrees, each axis the shortest way (350 -> 10 is +20)
+    // --- rotation: to Euler angles in degrees, each axis the shortest way (350 -> 10 is +20);
+    // exactly half a turn goes the way it is asked (0 -> 180 the positive way, 0 -> -180 back)
     virtual Tween Rotate(Transform& t, const glm::vec3& eulerDegrees, float duration) = 0;
     virtual Tween LocalRotate(Transform& t, const glm::vec3& eulerDegrees, float duration) = 0;
     // Turns the forward axis towards a world point; the direction is fixed when it starts.
@@ -147,9 +138,10 @@ class Tweens {
     }
 
     // --- shakes of the local position, scale or rotation (strength in degrees for rotation).
-    // vibrato = shakes per second; randomness in degrees (0 shakes back and forth along one
-    // line, 180 in any direction); fadeOut shrinks the shakes towards the end. The ease is
-    // ignored and the tween ends exactly at the start value.
+    // vibrato = shakes per second: max(2, int(vibrato * duration)) equal segments in all, the
+    // last one ending exactly at the start value; randomness in degrees (0 shakes back and forth
+    // along one line, 180 in any direction); fadeOut shrinks the shakes towards the end. The
+    // ease is ignored.
     virtual Tween ShakePosition(Transform& t, float duration, const glm::vec3& strength,
                                 int vibrato = 10, float randomness = 90.0f,
                                 bool fadeOut = true) = 0;

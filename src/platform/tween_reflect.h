@@ -5,7 +5,9 @@
 #include "platform/tween.h"
 
 namespace tc {
-TC_ENUM(Ease, Linear, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic, InSine, OutSine,
-        InOutSine, InExpo, OutExpo, InOutExpo, InBack, OutBack, InOutBack);
+// Through one more macro, so that the list is expanded before TC_ENUM spells its names.
+#define TC_ENUM_OF_LIST(Type, ...) TC_ENUM(Type, __VA_ARGS__)
+TC_ENUM_OF_LIST(Ease, TC_EASE_NAMES);
+#undef TC_ENUM_OF_LIST
 TC_ENUM(Axis, X, Y, Z);
 }  // namespace tc

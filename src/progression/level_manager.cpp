@@ -12,7 +12,7 @@ constexpr const char* kCurrentLevelKey = "currentLevel";
 }
 
 void LevelManager::Awake() {
-    Instance = this;
+    RegisterInstance();
     world().DontDestroyOnLoad(gameObject());
     Init();
 }

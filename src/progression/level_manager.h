@@ -10,15 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/instance.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
-class LevelManager : public tc::Component {
+// Reached through `Instance`: the registered loader, the last one created wins.
+class LevelManager : public tc::Component, public tc::RegisteredInstance<LevelManager> {
   public:
     TC_COMPONENT(LevelManager)
-
-    // The registered loader; the last one created wins.
-    static inline tc::Ref<LevelManager> Instance;
 
     std::vector<std::string> levelNames;
     int currentLevel = 0;

@@ -7,6 +7,7 @@
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
 #include "platform/clock.h"
+#include "platform/find_again.h"
 #include "platform/log.h"
 #include "progression/upgrade_manager.h"
 #include "ui/ui_manager.h"
@@ -113,16 +114,15 @@ void MoneyManager::CheckEarndeOffline() {
     if (!(away.TotalMinutes() > 1.0))
         return;  // a minute or less, or the clock was put back
 
-    if (!upgradeManager)
-        upgradeManager = world().FindObjectOfType<UpgradeManager>();
-    if (!upgradeManager) {
+    UpgradeManager* upgrades = tc::FindAgainIfMissing(world(), upgradeManager);
+    if (!upgrades) {
         world().log().Error(
             "MoneyManager: no UpgradeManager in the scene, offline earnings cannot "
             "be worked out",
             &gameObject());
         return;
     }
-    const float perMinute = upgradeManager->GetEarningInMinutes();
+    const float perMinute = upgrades->GetEarningInMinutes();
 
     float amount;
     if (away.TotalHours() >= 6.0)

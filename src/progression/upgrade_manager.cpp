@@ -6,6 +6,7 @@
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
 #include "fish/fish_manager.h"
+#include "platform/find_again.h"
 #include "platform/log.h"
 #include "platform/sound.h"
 #include "progression/level_manager.h"
@@ -93,11 +94,9 @@ void UpgradeManager::Init() {
     if (Data_LoaderController::HasKey(kLastEarningUpgrade))
         lastEarningUpgrade = Data_LoaderController::GetFloat(kLastEarningUpgrade);
 
-    if (!fishManager)
-        fishManager = world().FindObjectOfType<FishManager>();
-    if (fishManager) {
-        fishManager->Upgrade();
-        fishManager->CapacityUpgrage();
+    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager)) {
+        fish->Upgrade();
+        fish->CapacityUpgrage();
     }
 }
 
@@ -163,9 +162,8 @@ void UpgradeManager::UpgradeLocation() {
 }
 
 bool UpgradeManager::Pay(float price) {
-    if (!moneyManager)
-        moneyManager = world().FindObjectOfType<MoneyManager>();
-    return moneyManager && moneyManager->MinusMoney(price);
+    MoneyManager* money = tc::FindAgainIfMissing(world(), moneyManager);
+    return money && money->MinusMoney(price);
 }
 
 void UpgradeManager::Play(const char* effect) {
@@ -173,11 +171,10 @@ void UpgradeManager::Play(const char* effect) {
 }
 
 void UpgradeManager::UpdateMoney() {
-    if (!moneyManager)
-        moneyManager = world().FindObjectOfType<MoneyManager>();
-    if (!moneyManager)
+    MoneyManager* money = tc::FindAgainIfMissing(world(), moneyManager);
+    if (!money)
         return;
-    const float balance = moneyManager->GetMoney();
+    const float balance = money->GetMoney();
 
     auto follow = [&](ItemUpgrade& item, float price) {
         if (item.backgroundBtn)

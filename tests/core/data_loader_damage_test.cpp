@@ -1,7 +1,7 @@
 #include <string>
 
-#include "test_names.h"
 #include "save_store_fixture.h"
+#include "test_names.h"
 
 using DL = Data_LoaderController;
 

@@ -10,8 +10,8 @@
 #include <glm/glm.hpp>
 
 #include "core/event_manager.h"
-#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace {

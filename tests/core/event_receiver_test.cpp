@@ -8,8 +8,8 @@
 
 #include "core/event_manager.h"
 #include "core/event_manager_receiver.h"
-#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace {

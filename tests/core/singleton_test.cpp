@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "core/singleton.h"
-#include "engine/world/engine_world.h"
 #include "engine/services/capturing_log.h"
+#include "engine/world/engine_state.h"
+#include "engine/world/engine_world.h"
 #include "platform/reflect.h"
 
 namespace {
@@ -53,7 +54,7 @@ class SingletonTest : public ::testing::Test {
 TEST_F(SingletonTest, TheFirstComponentRegistersSurvivesLoadsAndInitialises) {
     Jukebox& a = Add("A");
     EXPECT_EQ(Jukebox::instance.Get(), &a);
-    EXPECT_TRUE(a.gameObject().surviveSceneLoads);
+    EXPECT_TRUE(a.gameObject().surviveSceneLoads());
     EXPECT_EQ(a.initialised, 1);
     EXPECT_TRUE(Jukebox::IsAlive());
     EXPECT_EQ(Jukebox::Instance(world), &a);
@@ -76,11 +77,11 @@ TEST_F(SingletonTest, ALaterComponentLogsAndRemovesItselfButItsObjectStays) {
 TEST_F(SingletonTest, TheGetterAdoptsTheOnlyUnregisteredComponent) {
     Jukebox& a = Add("A");
     Jukebox::Instance(nullptr);
-    a.gameObject().surviveSceneLoads = false;
+    tc::EngineState::Of(a.gameObject()).surviveSceneLoads = false;
 
     EXPECT_EQ(Jukebox::Instance(world), &a);
     EXPECT_EQ(Jukebox::instance.Get(), &a);
-    EXPECT_TRUE(a.gameObject().surviveSceneLoads);
+    EXPECT_TRUE(a.gameObject().surviveSceneLoads());
     EXPECT_TRUE(Errors().empty());
 }
 
@@ -98,7 +99,7 @@ TEST_F(SingletonTest, WithSeveralTheGetterLogsDestroysThemAllAndMakesANewOne) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name, "Jukebox");
     EXPECT_EQ(Jukebox::instance.Get(), made);
-    EXPECT_TRUE(made->gameObject().surviveSceneLoads);
+    EXPECT_TRUE(made->gameObject().surviveSceneLoads());
     EXPECT_EQ(Jukebox::Instance(world), made);
 }
 
@@ -107,7 +108,7 @@ TEST_F(SingletonTest, WithNoneTheGetterMakesAnObjectNamedAfterTheClass) {
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->gameObject().name, "Jukebox");
     EXPECT_EQ(world.FindObjectsOfType<Jukebox>().size(), 1u);
-    EXPECT_TRUE(made->gameObject().surviveSceneLoads);
+    EXPECT_TRUE(made->gameObject().surviveSceneLoads());
     EXPECT_EQ(Jukebox::Instance(world), made);
     EXPECT_TRUE(Errors().empty());
 }

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
-#include "engine/world/engine_world.h"
 #include "engine/content/scene_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/memory_prefs.h"
+#include "engine/world/engine_world.h"
 #include "progression/level_manager.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tc {
 
@@ -21,6 +22,24 @@ struct ContentError {
     std::size_t column = 0;
     // Where the file was referenced from, outermost last: "scenes/Dive.json at /objects/0/...".
     std::string referencedFrom;
+
+    // The one way to make one. An empty `file` is filled in by the loader with the file being
+    // loaded; an empty `pointer` means the whole document.
+    static ContentError At(std::string file, std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = std::move(file);
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        return e;
+    }
+    // A problem in the file's text itself (JSON syntax), placed by line and column when known.
+    static ContentError InText(std::string file, std::size_t line, std::size_t column,
+                               std::string problem) {
+        ContentError e = At(std::move(file), "", std::move(problem));
+        e.line = line;
+        e.column = column;
+        return e;
+    }
 
     bool empty() const { return problem.empty(); }
     std::string Message() const;

@@ -1,6 +1,7 @@
 #include "engine/content/scene_file_source.h"
 
 #include "engine/world/engine_world.h"
+#include "platform/assert.h"
 
 namespace tc {
 

@@ -1,7 +1,9 @@
-// Colliders: joining and leaving the physics world, and their world-space shapes.
+// Implements the colliders of platform/physics.h: joining and leaving the physics world, and
+// their world-space shapes.
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/physics/collision_shapes.h"
 #include "platform/physics.h"
@@ -75,6 +77,34 @@ Sphere BoundingBall(const Collider& collider, const glm::mat4& m) {
                                      glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                      glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
     return {glm::vec3(m * glm::vec4(collider.center, 1.0f)), local * std::sqrt(longest2)};
+}
+
+ShapeFields FieldsOf(const Collider& collider) {
+    ShapeFields f;
+    f.kind = static_cast<int>(collider.kind());
+    f.center = collider.center;
+    switch (collider.kind()) {
+        case Collider::Kind::Sphere:
+            f.radius = static_cast<const SphereCollider&>(collider).radius;
+            break;
+        case Collider::Kind::Box:
+            f.size = static_cast<const BoxCollider&>(collider).size;
+            break;
+        case Collider::Kind::Capsule: {
+            const auto& c = static_cast<const CapsuleCollider&>(collider);
+            f.radius = c.radius;
+            f.height = c.height;
+            f.direction = c.direction;
+            break;
+        }
+    }
+    return f;
+}
+
+bool ShapeFields::operator==(const ShapeFields& o) const {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    return kind == o.kind && direction == o.direction && same(center, o.center) &&
+           same(size, o.size) && same(radius, o.radius) && same(height, o.height);
 }
 
 }  // namespace tc::collision

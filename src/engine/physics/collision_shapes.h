@@ -74,6 +74,19 @@ Shape WorldShape(const Collider& collider, const glm::mat4& localToWorld);
 // A ball that holds the collider's world shape: cheap to get, for early rejection.
 Sphere BoundingBall(const Collider& collider, const glm::mat4& localToWorld);
 
+// The designer fields a collider's shape is made from, to tell whether a shape worked out
+// earlier still holds. Compared bit for bit.
+struct ShapeFields {
+    int kind = -1;
+    glm::vec3 center{0.0f};
+    glm::vec3 size{0.0f};  // box
+    float radius = 0.0f;   // sphere, capsule
+    float height = 0.0f;   // capsule
+    int direction = 0;     // capsule
+    bool operator==(const ShapeFields& o) const;
+};
+ShapeFields FieldsOf(const Collider& collider);
+
 // A point that moves with the shape; sweeps measure a shape's motion by it.
 glm::vec3 ReferencePoint(const Shape& shape);
 Aabb Bounds(const Shape& shape);

@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
-#include "engine/world/engine_world.h"
 #include "engine/physics/overlap_tests.h"
 #include "engine/physics/ray_tests.h"
 #include "engine/physics/sweep.h"
+#include "engine/world/engine_state.h"
+#include "engine/world/engine_world.h"
+#include "platform/assert.h"
 
 namespace tc {
 
@@ -29,7 +32,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     Entry e;
     e.collider = &collider;
     e.registration = collider.registration;
-    e.order = collider.creationIndex;
+    e.order = EngineState::Of(collider).creationIndex;
     auto before = [](const Entry& x, const Entry& y) {
         return x.order != y.order ? x.order < y.order : x.registration < y.registration;
     };
@@ -66,7 +69,7 @@ void PhysicsWorld::RemoveWhere(Pred&& leaves) {
 }
 
 bool PhysicsWorld::TakesPart(const Collider& c) const {
-    return c.registeredIn == this && c.IsAlive() && !c.pendingDestroy;
+    return c.registeredIn == this && c.IsAlive() && !EngineState::Of(c).pendingDestroy;
 }
 
 void PhysicsWorld::DropPendingDestroys() {
@@ -151,29 +154,77 @@ void PhysicsWorld::Tell(const Begin& b, Collider& receiver, Collider& other) {
         if (!StillTouching(b))
             return;
         Component* c = ref.Get();
-        if (c && !c->pendingDestroy && c->isActiveAndEnabled())
+        if (c && !EngineState::Of(*c).pendingDestroy && c->isActiveAndEnabled())
             c->OnTriggerEnter(other);
     }
 }
 
 // --- ray casts
 
-template <class Fn>
+namespace {
+
+// The collider's fields are still the ones `f` was taken from (bit for bit).
+bool SameFields(const collision::ShapeFields& f, const Collider& c) {
+    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    if (f.kind != static_cast<int>(c.kind()) || !same(f.center, c.center))
+        return false;
+    switch (c.kind()) {
+        case Collider::Kind::Sphere:
+            return same(f.radius, static_cast<const SphereCollider&>(c).radius);
+        case Collider::Kind::Box:
+            return same(f.size, static_cast<const BoxCollider&>(c).size);
+        case Collider::Kind::Capsule: {
+            const auto& k = static_cast<const CapsuleCollider&>(c);
+            return same(f.radius, k.radius) && same(f.height, k.height) &&
+                   f.direction == k.direction;
+        }
+    }
+    return false;
+}
+
+// The quick check runs for every collider of every cast; the rework is out of line.
+inline bool CastShapeCurrent(const Collider& c, const Transform& t, const Transform* castTransform,
+                             std::uint64_t castVersion, const collision::ShapeFields& fields) {
+    return castTransform == &t && t.WorldStillAt(castVersion) && SameFields(fields, c);
+}
+
+}  // namespace
+
+void PhysicsWorld::RefreshCastShape(Entry& e) {
+    const Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    if (!CastShapeCurrent(c, t, e.castTransform, e.castVersion, e.castFields))
+        RebuildCastShape(e);
+}
+
+void PhysicsWorld::RebuildCastShape(Entry& e) {
+    const Collider& c = *e.collider;
+    const Transform& t = c.transform();
+    const glm::mat4& m = t.WorldMatrix();
+    const std::uint64_t version = t.worldVersion();
+    const collision::ShapeFields fields = collision::FieldsOf(c);
+    e.castShape = collision::WorldShape(c, m);
+    e.castBall = collision::BoundingBall(c, m);
+    e.castTransform = &t;
+    e.castVersion = version;
+    e.castFields = fields;
+}
+
+template <class Reach, class Fn>
 void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers,
-                                  Fn&& onHit) const {
+                                  Reach&& reach, Fn&& onHit) {
     const float len = glm::length(ray.direction);
     if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f))
         return;
     const glm::vec3 dir = ray.direction / len;
-    for (const Entry& e : entries_) {
+    for (Entry& e : entries_) {
         Collider& c = *e.collider;
         if (!TakesPart(c) || !(layers & LayerBit(c.layer())))
             continue;
-        const glm::mat4 m = c.transform().localToWorldMatrix();
-        if (!collision::RayMayHitBall(ray.origin, dir, maxDistance, collision::BoundingBall(c, m)))
+        RefreshCastShape(e);
+        if (!collision::RayMayHitBall(ray.origin, dir, reach(), e.castBall))
             continue;
-        if (auto hit =
-                collision::RayVsShape(ray.origin, dir, maxDistance, collision::WorldShape(c, m))) {
+        if (auto hit = collision::RayVsShape(ray.origin, dir, maxDistance, e.castShape)) {
             onHit(RaycastHit{&c, &c.transform(), ray.origin + dir * hit->distance, hit->normal,
                              hit->distance});
         }
@@ -183,7 +234,12 @@ void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask l
 bool PhysicsWorld::Raycast(const Ray& ray, RaycastHit& out, float maxDistance, LayerMask layers) {
     out = RaycastHit{};
     bool found = false;
-    CastAgainstAll(ray, maxDistance, layers, [&](const RaycastHit& hit) {
+    // A collider whose bounding ball starts beyond the best hit so far cannot beat it; the
+    // margin keeps the rounding of the ball test from dropping an equal or nearer hit.
+    auto reach = [&] {
+        return found ? std::min(maxDistance, out.distance * 1.001f + 1e-3f) : maxDistance;
+    };
+    CastAgainstAll(ray, maxDistance, layers, reach, [&](const RaycastHit& hit) {
         if (!found || hit.distance < out.distance) {
             out = hit;
             found = true;
@@ -201,13 +257,17 @@ std::span<const RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDi
 void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, float maxDistance,
                               LayerMask layers) {
     out.clear();
-    CastAgainstAll(ray, maxDistance, layers, [&](const RaycastHit& hit) { out.push_back(hit); });
+    CastAgainstAll(
+        ray, maxDistance, layers, [maxDistance] { return maxDistance; },
+        [&](const RaycastHit& hit) { out.push_back(hit); });
     // Equal distances keep creation order, the order the colliders were visited in.
     std::sort(out.begin(), out.end(), [](const RaycastHit& x, const RaycastHit& y) {
         if (x.distance != y.distance)
             return x.distance < y.distance;
-        if (x.collider->creationIndex != y.collider->creationIndex)
-            return x.collider->creationIndex < y.collider->creationIndex;
+        if (EngineState::Of(*x.collider).creationIndex !=
+            EngineState::Of(*y.collider).creationIndex)
+            return EngineState::Of(*x.collider).creationIndex <
+                   EngineState::Of(*y.collider).creationIndex;
         return x.collider->registration < y.collider->registration;
     });
 }

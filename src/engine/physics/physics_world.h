@@ -68,7 +68,17 @@ class PhysicsWorld final : public Physics, public EngineSystem {
         collision::Shape shape;
         collision::Aabb sweptBounds;
         glm::vec3 motion{0.0f};
+        // The world shape ray casts use, kept between casts and worked out again only when
+        // the transform's world pose (its worldVersion) or the collider's fields changed.
+        const Transform* castTransform = nullptr;
+        std::uint64_t castVersion = 0;
+        collision::ShapeFields castFields;
+        collision::Shape castShape;
+        collision::Sphere castBall;
     };
+    // The entry's ray-cast shape, brought up to date.
+    static void RefreshCastShape(Entry& e);
+    static void RebuildCastShape(Entry& e);
     // A contact between two registrations, the smaller id first.
     struct Pair {
         std::uint64_t low, high;
@@ -86,8 +96,11 @@ class PhysicsWorld final : public Physics, public EngineSystem {
     void DropPendingDestroys();
     template <class Pred>
     void RemoveWhere(Pred&& leaves);
-    template <class Fn>
-    void CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers, Fn&& onHit) const;
+    // Calls onHit(hit) for every hit; `reach()` bounds how far a collider may start to be worth
+    // testing (the nearest cast narrows it to its best hit so far).
+    template <class Reach, class Fn>
+    void CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers, Reach&& reach,
+                        Fn&& onHit);
 
     std::vector<Entry> entries_;  // in (creation order, registration) order
     std::vector<Pair> contacts_;  // sorted

@@ -30,24 +30,6 @@ std::optional<float> EnterBall(const glm::vec3& origin, const glm::vec3& dir,
 
 }  // namespace
 
-bool RayMayHitBall(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                   const Sphere& ball) {
-    const glm::vec3 m = origin - ball.center;
-    const float b = glm::dot(m, dir);
-    const float c = glm::dot(m, m) - ball.radius * ball.radius;
-    if (c <= 0.0f)
-        return true;  // starts inside
-    if (b > 0.0f)
-        return false;  // outside and pointing away
-    const float disc = b * b - c;
-    if (disc < 0.0f)
-        return false;
-    // Entry at -b - sqrt(disc); compare without the root: beyond reach when -b - maxDistance
-    // exceeds the root.
-    const float over = -b - maxDistance;
-    return over <= 0.0f || over * over <= disc;
-}
-
 std::optional<RayShapeHit> RayVsSphere(const glm::vec3& origin, const glm::vec3& dir,
                                        float maxDistance, const Sphere& s) {
     if (maxDistance < 0.0f)

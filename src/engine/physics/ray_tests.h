@@ -22,9 +22,22 @@ std::optional<RayShapeHit> RayVsObb(const glm::vec3& origin, const glm::vec3& di
                                     float maxDistance, const Obb& b);
 std::optional<RayShapeHit> RayVsCapsule(const glm::vec3& origin, const glm::vec3& dir,
                                         float maxDistance, const Capsule& c);
-// A cheap first look: false when the ray surely misses the ball within maxDistance.
-bool RayMayHitBall(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
-                   const Sphere& ball);
+// A cheap first look: false when the ray surely misses the ball within maxDistance. Written
+// without branches: run against every collider of a cast, its outcomes are too mixed to guess.
+inline bool RayMayHitBall(const glm::vec3& origin, const glm::vec3& dir, float maxDistance,
+                          const Sphere& ball) {
+    const glm::vec3 m = origin - ball.center;
+    const float b = glm::dot(m, dir);
+    const float c = glm::dot(m, m) - ball.radius * ball.radius;
+    const float disc = b * b - c;
+    // Entry at -b - sqrt(disc); compare without the root: beyond reach when -b - maxDistance
+    // exceeds the root.
+    const float over = -b - maxDistance;
+    const bool startsInside = c <= 0.0f;
+    const bool headsIn = b <= 0.0f;  // outside and pointing away misses
+    const bool inReach = (over <= 0.0f) | (over * over <= disc);
+    return startsInside | (headsIn & (disc >= 0.0f) & inReach);
+}
 
 std::optional<RayShapeHit> RayVsShape(const glm::vec3& origin, const glm::vec3& dir,
                                       float maxDistance, const Shape& shape);

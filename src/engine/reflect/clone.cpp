@@ -15,9 +15,10 @@
 #include <unordered_set>
 #include <vector>
 
-#include "engine/world/engine_world.h"
 #include "engine/reflect/reflection_json.h"
 #include "engine/reflect/reflection_walk.h"
+#include "engine/world/engine_world.h"
+#include "platform/assert.h"
 #include "platform/reflect.h"
 
 namespace tc {

@@ -3,8 +3,8 @@
 // names an object by its names from the world's top level down; prefabs and assets come from
 // the loader's caches, loading them on first use.
 
-#include "engine/reflect/reflection_json.h"
 #include "engine/content/content_loader.h"
+#include "engine/reflect/reflection_json.h"
 
 namespace tc {
 

@@ -110,10 +110,7 @@ GameObject* OwnerObject(Object* target) {
 }
 
 bool JsonFieldReader::Fail(const std::string& pointer, std::string problem) {
-    error_ = ContentError{};
-    error_.file = file_;
-    error_.pointer = pointer;
-    error_.problem = std::move(problem);
+    error_ = ContentError::At(file_, pointer, std::move(problem));
     return false;
 }
 
@@ -268,9 +265,10 @@ bool JsonFieldReader::ReadValue(const TypeDesc& type, void* value, const Json& j
             if (!ReadFields(type.fields(), value, json, pointer, {}, type.name))
                 return false;
             if (type.validate) {
-                std::string problem = type.validate(value);
+                std::string where;
+                std::string problem = type.validate(value, where);
                 if (!problem.empty())
-                    return Fail(pointer, problem);
+                    return Fail(pointer + where, problem);
             }
             return true;
         }

@@ -1,3 +1,5 @@
+// Implements platform/animator.h.
+
 #include <algorithm>
 #include <array>
 

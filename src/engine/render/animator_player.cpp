@@ -1,3 +1,5 @@
+// Implements AnimatorPlayer and AnimatorController of platform/animator.h.
+
 #include <algorithm>
 #include <cmath>
 

@@ -1,3 +1,5 @@
+// Implements the noise of platform/virtual_camera.h.
+
 #include <glm/gtc/noise.hpp>
 
 #include "platform/virtual_camera.h"

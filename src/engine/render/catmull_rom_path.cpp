@@ -1,3 +1,5 @@
+// Implements CatmullRomPath of platform/dolly_path.h.
+
 #include <algorithm>
 #include <cmath>
 

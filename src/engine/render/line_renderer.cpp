@@ -1,3 +1,5 @@
+// Implements platform/line.h.
+
 #include <algorithm>
 
 #include "platform/line.h"

@@ -1,5 +1,5 @@
 #pragma once
-// A log that keeps its lines, for tests and for the headless runner's checks.
+// A log that keeps its lines: the one capturing log of the tests and fuzz harnesses.
 
 #include <string>
 #include <string_view>
@@ -31,6 +31,13 @@ class CapturingLog final : public Log {
             }
         }
         return out;
+    }
+    // How many error lines were written.
+    int errors() const {
+        int n = 0;
+        for (const Line& l : lines_)
+            n += l.level == LogLevel::Error;
+        return n;
     }
     void Clear() { lines_.clear(); }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Sound, haptics and analytics stand-ins that record every call: for tests and headless runs.
+// A Sound stand-in that records every call: for tests and headless runs. (The haptics and
+// analytics stand-ins are recording_haptics.h and recording_analytics.h.)
 
 #include <string>
 #include <string_view>

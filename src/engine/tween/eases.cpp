@@ -1,9 +1,10 @@
 #include "engine/tween/eases.h"
 
-#include <array>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
-#include <utility>
+
+#include "platform/tween_reflect.h"
 
 namespace tc {
 namespace {
@@ -73,25 +74,6 @@ float InOutBack(float t) {
     return 0.5f * (u * u * ((kBackInOut + 1.0f) * u + kBackInOut) + 2.0f);
 }
 
-constexpr std::array<std::pair<Ease, std::string_view>, 16> kNames{{
-    {Ease::Linear, "Linear"},
-    {Ease::InQuad, "InQuad"},
-    {Ease::OutQuad, "OutQuad"},
-    {Ease::InOutQuad, "InOutQuad"},
-    {Ease::InCubic, "InCubic"},
-    {Ease::OutCubic, "OutCubic"},
-    {Ease::InOutCubic, "InOutCubic"},
-    {Ease::InSine, "InSine"},
-    {Ease::OutSine, "OutSine"},
-    {Ease::InOutSine, "InOutSine"},
-    {Ease::InExpo, "InExpo"},
-    {Ease::OutExpo, "OutExpo"},
-    {Ease::InOutExpo, "InOutExpo"},
-    {Ease::InBack, "InBack"},
-    {Ease::OutBack, "OutBack"},
-    {Ease::InOutBack, "InOutBack"},
-}};
-
 }  // namespace
 
 float EaseValue(Ease ease, float t) {
@@ -138,17 +120,18 @@ float EaseValue(Ease ease, float t) {
     return t;
 }
 
+// The names are the reflected enum's (platform/tween_reflect.h), made from TC_EASE_NAMES.
 std::string_view EaseName(Ease ease) {
-    for (const auto& [e, name] : kNames)
-        if (e == ease)
-            return name;
+    for (const EnumValue& v : TcEnumValues(static_cast<Ease*>(nullptr)))
+        if (v.value == static_cast<std::int64_t>(ease))
+            return v.name;
     return "Linear";
 }
 
 std::optional<Ease> EaseFromName(std::string_view name) {
-    for (const auto& [e, n] : kNames)
-        if (n == name)
-            return e;
+    for (const EnumValue& v : TcEnumValues(static_cast<Ease*>(nullptr)))
+        if (v.name == name)
+            return static_cast<Ease>(v.value);
     return std::nullopt;
 }
 

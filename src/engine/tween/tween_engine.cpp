@@ -5,6 +5,7 @@
 
 #include "engine/tween/eases.h"
 #include "engine/world/engine_world.h"
+#include "platform/assert.h"
 #include "platform/scene.h"
 
 namespace tc {
@@ -13,14 +14,6 @@ namespace {
 // Durations and delays that are negative or NaN count as zero.
 float NonNegative(float seconds) {
     return seconds > 0.0f ? seconds : 0.0f;
-}
-
-// a..b at p, exactly b at p == 1 (a + (b - a) * 1 can miss b by an ulp).
-float Mix(float a, float b, float p) {
-    return p == 1.0f ? b : a + (b - a) * p;
-}
-glm::vec3 Mix(const glm::vec3& a, const glm::vec3& b, float p) {
-    return p == 1.0f ? b : a + (b - a) * p;
 }
 
 // Moves a callback out of its slot for the call, so that the callback may replace it or kill its
@@ -50,7 +43,7 @@ TweenEngine::Slot* TweenEngine::Find(const Tween& h) const {
     return s.state == State::Live && s.generation == h.generation() ? &s : nullptr;
 }
 
-Tween TweenEngine::Create(Kind kind, const Object& lifeTarget, Transform* transform,
+Tween TweenEngine::Create(const TweenKind& kind, const Object& lifeTarget, Transform* transform,
                           float duration) {
     std::uint32_t index;
     if (!free_.empty()) {
@@ -64,7 +57,7 @@ Tween TweenEngine::Create(Kind kind, const Object& lifeTarget, Transform* transf
     Slot& s = At(index);
     // Reset field by field: the shake buffer and the id keep their capacity for reuse.
     s.state = State::Live;
-    s.kind = kind;
+    s.kind = &kind;
     s.ease = Ease::OutQuad;
     s.axis = Axis::X;
     s.autoKill = true;
@@ -219,131 +212,13 @@ void TweenEngine::StepOne(std::uint32_t index, float dt) {
 }
 
 void TweenEngine::Begin(Slot& s) {
-    Transform* t = s.transform;
-    const int axis = static_cast<int>(s.axis);
-    switch (s.kind) {
-        case Kind::Move:
-        case Kind::Jump:
-            s.from = t->position();
-            break;
-        case Kind::LocalMove:
-            s.from = t->localPosition;
-            break;
-        case Kind::MoveAxis:
-            s.from.x = t->position()[axis];
-            break;
-        case Kind::LocalMoveAxis:
-            s.from.x = t->localPosition[axis];
-            break;
-        case Kind::Rotate:
-            s.from = t->eulerAngles();
-            s.delta = ShortestEulerDelta(s.from, s.to);
-            break;
-        case Kind::LocalRotate:
-            s.from = t->localEulerAngles();
-            s.delta = ShortestEulerDelta(s.from, s.to);
-            break;
-        case Kind::LookAt: {
-            s.fromRotation = t->rotation();
-            glm::vec3 dir = s.to - t->position();
-            // Looking at its own position leaves the object as it is.
-            s.toRotation =
-                glm::dot(dir, dir) > 1e-12f ? LookRotation(glm::normalize(dir)) : s.fromRotation;
-            break;
-        }
-        case Kind::Scale:
-            s.from = t->localScale;
-            break;
-        case Kind::ShakePosition:
-            s.from = t->localPosition;
-            BuildShakePoints(s.shake, s.duration, s.to, s.vibrato, s.randomness, s.fadeOut,
-                             random_);
-            break;
-        case Kind::ShakeScale:
-            s.from = t->localScale;
-            BuildShakePoints(s.shake, s.duration, s.to, s.vibrato, s.randomness, s.fadeOut,
-                             random_);
-            break;
-        case Kind::ShakeRotation:
-            s.fromRotation = t->localRotation;
-            BuildShakePoints(s.shake, s.duration, s.to, s.vibrato, s.randomness, s.fadeOut,
-                             random_);
-            break;
-        case Kind::Float:
-        case Kind::Fade:
-            s.from.x = s.getFloat();
-            break;
-        case Kind::Int:
-            s.fromInt = s.getInt();
-            break;
-        case Kind::Delay:
-            break;
-    }
+    if (s.kind->begin)
+        s.kind->begin(s, random_);
 }
 
 void TweenEngine::Apply(Slot& s, float linear) {
-    Transform* t = s.transform;
-    const int axis = static_cast<int>(s.axis);
-    const float p = EaseValue(s.ease, linear);
-    switch (s.kind) {
-        case Kind::Move:
-            t->SetPosition(Mix(s.from, s.to, p));
-            break;
-        case Kind::LocalMove:
-            t->localPosition = Mix(s.from, s.to, p);
-            break;
-        case Kind::MoveAxis: {
-            glm::vec3 pos = t->position();
-            pos[axis] = Mix(s.from.x, s.to.x, p);
-            t->SetPosition(pos);
-            break;
-        }
-        case Kind::LocalMoveAxis:
-            t->localPosition[axis] = Mix(s.from.x, s.to.x, p);
-            break;
-        case Kind::Jump:
-            t->SetPosition(JumpPoint(s.from, s.to, s.jumpPower, s.numJumps, p));
-            break;
-        case Kind::Rotate:
-            t->SetEulerAngles(p == 1.0f ? s.to : s.from + s.delta * p);
-            break;
-        case Kind::LocalRotate:
-            t->SetLocalEulerAngles(p == 1.0f ? s.to : s.from + s.delta * p);
-            break;
-        case Kind::LookAt:
-            t->SetRotation(p == 1.0f ? s.toRotation : glm::slerp(s.fromRotation, s.toRotation, p));
-            break;
-        case Kind::Scale:
-            t->localScale = Mix(s.from, s.to, p);
-            break;
-        // Shakes run on linear time: the ease does not apply to them.
-        case Kind::ShakePosition:
-            t->localPosition = s.from + ShakeOffset(s.shake, linear);
-            break;
-        case Kind::ShakeScale:
-            t->localScale = s.from + ShakeOffset(s.shake, linear);
-            break;
-        case Kind::ShakeRotation: {
-            glm::vec3 offset = ShakeOffset(s.shake, linear);
-            t->localRotation =
-                offset == glm::vec3(0.0f) ? s.fromRotation : s.fromRotation * EulerToQuat(offset);
-            break;
-        }
-        case Kind::Float:
-            s.setFloat(Mix(s.from.x, s.to.x, p));
-            break;
-        case Kind::Fade:
-            s.setFloat(std::clamp(Mix(s.from.x, s.to.x, p), 0.0f, 1.0f));
-            break;
-        case Kind::Int:
-            s.setInt(p == 1.0f ? s.toInt
-                               : RoundHalfEven(s.fromInt + (static_cast<double>(s.toInt) -
-                                                            static_cast<double>(s.fromInt)) *
-                                                               static_cast<double>(p)));
-            break;
-        case Kind::Delay:
-            break;
-    }
+    if (s.kind->apply)
+        s.kind->apply(s, s.kind->eased ? EaseValue(s.ease, linear) : linear);
 }
 
 bool TweenEngine::AfterApply(std::uint32_t index, std::uint32_t generation) {
@@ -524,35 +399,36 @@ void TweenEngine::OnComponentDestroyed(Component& c) {
 
 // --- kinds
 
-Tween TweenEngine::CreateOn(Kind kind, Transform& t, const glm::vec3& to, float duration) {
+Tween TweenEngine::CreateOn(const TweenKind& kind, Transform& t, const glm::vec3& to,
+                            float duration) {
     Tween h = Create(kind, t.gameObject(), &t, duration);
     At(h.index()).to = to;
     return h;
 }
 
 Tween TweenEngine::Move(Transform& t, const glm::vec3& to, float duration) {
-    return CreateOn(Kind::Move, t, to, duration);
+    return CreateOn(tween_kinds::Move, t, to, duration);
 }
 
 Tween TweenEngine::LocalMove(Transform& t, const glm::vec3& to, float duration) {
-    return CreateOn(Kind::LocalMove, t, to, duration);
+    return CreateOn(tween_kinds::LocalMove, t, to, duration);
 }
 
 Tween TweenEngine::MoveAxis(Transform& t, Axis axis, float to, float duration) {
-    Tween h = CreateOn(Kind::MoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
+    Tween h = CreateOn(tween_kinds::MoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
     At(h.index()).axis = axis;
     return h;
 }
 
 Tween TweenEngine::LocalMoveAxis(Transform& t, Axis axis, float to, float duration) {
-    Tween h = CreateOn(Kind::LocalMoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
+    Tween h = CreateOn(tween_kinds::LocalMoveAxis, t, glm::vec3(to, 0.0f, 0.0f), duration);
     At(h.index()).axis = axis;
     return h;
 }
 
 Tween TweenEngine::Jump(Transform& t, const glm::vec3& to, float jumpPower, int numJumps,
                         float duration) {
-    Tween h = CreateOn(Kind::Jump, t, to, duration);
+    Tween h = CreateOn(tween_kinds::Jump, t, to, duration);
     Slot& s = At(h.index());
     s.jumpPower = jumpPower;
     s.numJumps = std::max(numJumps, 1);
@@ -560,24 +436,25 @@ Tween TweenEngine::Jump(Transform& t, const glm::vec3& to, float jumpPower, int 
 }
 
 Tween TweenEngine::Rotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-    return CreateOn(Kind::Rotate, t, eulerDegrees, duration);
+    return CreateOn(tween_kinds::Rotate, t, eulerDegrees, duration);
 }
 
 Tween TweenEngine::LocalRotate(Transform& t, const glm::vec3& eulerDegrees, float duration) {
-    return CreateOn(Kind::LocalRotate, t, eulerDegrees, duration);
+    return CreateOn(tween_kinds::LocalRotate, t, eulerDegrees, duration);
 }
 
 Tween TweenEngine::LookAt(Transform& t, const glm::vec3& worldPoint, float duration) {
-    return CreateOn(Kind::LookAt, t, worldPoint, duration);
+    return CreateOn(tween_kinds::LookAt, t, worldPoint, duration);
 }
 
 Tween TweenEngine::Scale(Transform& t, const glm::vec3& to, float duration) {
-    return CreateOn(Kind::Scale, t, to, duration);
+    return CreateOn(tween_kinds::Scale, t, to, duration);
 }
 
-Tween TweenEngine::ShakePosition(Transform& t, float duration, const glm::vec3& strength,
-                                 int vibrato, float randomness, bool fadeOut) {
-    Tween h = CreateOn(Kind::ShakePosition, t, strength, duration);
+Tween TweenEngine::CreateShake(const TweenKind& kind, Transform& t, float duration,
+                               const glm::vec3& strength, int vibrato, float randomness,
+                               bool fadeOut) {
+    Tween h = CreateOn(kind, t, strength, duration);
     Slot& s = At(h.index());
     s.vibrato = vibrato;
     s.randomness = randomness;
@@ -585,24 +462,28 @@ Tween TweenEngine::ShakePosition(Transform& t, float duration, const glm::vec3& 
     return h;
 }
 
+Tween TweenEngine::ShakePosition(Transform& t, float duration, const glm::vec3& strength,
+                                 int vibrato, float randomness, bool fadeOut) {
+    return CreateShake(tween_kinds::ShakePosition, t, duration, strength, vibrato, randomness,
+                       fadeOut);
+}
+
 Tween TweenEngine::ShakeScale(Transform& t, float duration, const glm::vec3& strength, int vibrato,
                               float randomness, bool fadeOut) {
-    Tween h = ShakePosition(t, duration, strength, vibrato, randomness, fadeOut);
-    At(h.index()).kind = Kind::ShakeScale;
-    return h;
+    return CreateShake(tween_kinds::ShakeScale, t, duration, strength, vibrato, randomness,
+                       fadeOut);
 }
 
 Tween TweenEngine::ShakeRotation(Transform& t, float duration, const glm::vec3& strength,
                                  int vibrato, float randomness, bool fadeOut) {
-    Tween h = ShakePosition(t, duration, strength, vibrato, randomness, fadeOut);
-    At(h.index()).kind = Kind::ShakeRotation;
-    return h;
+    return CreateShake(tween_kinds::ShakeRotation, t, duration, strength, vibrato, randomness,
+                       fadeOut);
 }
 
 Tween TweenEngine::To(const Object& lifeTarget, std::function<float()> get,
                       std::function<void(float)> set, float to, float duration) {
     TC_ASSERT(get && set, "a value tween needs both a getter and a setter");
-    Tween h = Create(Kind::Float, lifeTarget, nullptr, duration);
+    Tween h = Create(tween_kinds::Float, lifeTarget, nullptr, duration);
     Slot& s = At(h.index());
     s.getFloat = std::move(get);
     s.setFloat = std::move(set);
@@ -613,7 +494,7 @@ Tween TweenEngine::To(const Object& lifeTarget, std::function<float()> get,
 Tween TweenEngine::ToInt(const Object& lifeTarget, std::function<int()> get,
                          std::function<void(int)> set, int to, float duration) {
     TC_ASSERT(get && set, "an int tween needs both a getter and a setter");
-    Tween h = Create(Kind::Int, lifeTarget, nullptr, duration);
+    Tween h = Create(tween_kinds::Int, lifeTarget, nullptr, duration);
     Slot& s = At(h.index());
     s.getInt = std::move(get);
     s.setInt = std::move(set);
@@ -624,7 +505,7 @@ Tween TweenEngine::ToInt(const Object& lifeTarget, std::function<int()> get,
 Tween TweenEngine::Fade(const Object& lifeTarget, std::function<float()> getAlpha,
                         std::function<void(float)> setAlpha, float to, float duration) {
     TC_ASSERT(getAlpha && setAlpha, "a fade needs both an alpha getter and an alpha setter");
-    Tween h = Create(Kind::Fade, lifeTarget, nullptr, duration);
+    Tween h = Create(tween_kinds::Fade, lifeTarget, nullptr, duration);
     Slot& s = At(h.index());
     s.getFloat = std::move(getAlpha);
     s.setFloat = std::move(setAlpha);
@@ -633,7 +514,7 @@ Tween TweenEngine::Fade(const Object& lifeTarget, std::function<float()> getAlph
 }
 
 Tween TweenEngine::Delay(const Object& lifeTarget, float seconds, std::function<void()> fn) {
-    Tween h = Create(Kind::Delay, lifeTarget, nullptr, seconds);
+    Tween h = Create(tween_kinds::Delay, lifeTarget, nullptr, seconds);
     At(h.index()).onComplete = std::move(fn);
     return h;
 }

@@ -9,6 +9,9 @@
 // two pointers are stored inline).
 //
 // Order: tweens step in creation order; tweens created during a step first step next frame.
+//
+// Kinds: what a kind reads and writes lives in engine/tween/tween_kinds.h, which also says how
+// to add one.
 
 #include <cstdint>
 #include <functional>
@@ -19,8 +22,10 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "engine/world/engine_system.h"
+#include "engine/tween/tween_kinds.h"
 #include "engine/tween/tween_math.h"
+#include "engine/tween/tween_slot.h"
+#include "engine/world/engine_system.h"
 #include "platform/ref.h"
 #include "platform/transform.h"
 #include "platform/tween.h"
@@ -98,90 +103,8 @@ class TweenEngine final : public Tweens, public EngineSystem {
     bool IsPlayingOf(const Tween& h) const override;
 
   private:
-    enum class Kind : std::uint8_t {
-        Move,
-        LocalMove,
-        MoveAxis,
-        LocalMoveAxis,
-        Jump,
-        Rotate,
-        LocalRotate,
-        LookAt,
-        Scale,
-        ShakePosition,
-        ShakeScale,
-        ShakeRotation,
-        Float,
-        Int,
-        Fade,
-        Delay,
-    };
-    enum class State : std::uint8_t { Free, Live, Dead };
-
-    // A life token held weakly. The token is read through the plain pointer only while the weak
-    // pointer says it still exists (one thread: nothing can end it in between), which spares a
-    // lock, two atomic counts, per check.
-    struct LifeLink {
-        std::weak_ptr<LifeToken> weak;
-        const LifeToken* token = nullptr;
-        const Object* object = nullptr;
-        void Set(const Object& o) {
-            weak = o.Life();
-            token = o.Life().get();
-            object = &o;
-        }
-        void Reset() {
-            weak.reset();
-            token = nullptr;
-            object = nullptr;
-        }
-        bool Alive() const { return token && !weak.expired() && token->alive; }
-    };
-
-    struct Slot {
-        std::uint32_t generation = 1;
-        State state = State::Free;
-        Kind kind = Kind::Delay;
-        Ease ease = Ease::OutQuad;
-        Axis axis = Axis::X;
-        bool autoKill = true;
-        bool playing = true;
-        bool backwards = false;
-        bool started = false;
-        bool completed = false;  // on-complete ran and the tween has not moved back since
-        float duration = 0.0f;
-        float delayLeft = 0.0f;
-        float elapsed = 0.0f;
-
-        // What the tween lives by: the life target (a Transform's object for the transform
-        // kinds) and an optional extra link. `transform` is touched only while `life` is alive.
-        Transform* transform = nullptr;
-        LifeLink life;
-        LifeLink link;
-
-        // Kind parameters; `from` and the rotations are read at the start.
-        glm::vec3 from{0.0f};
-        glm::vec3 to{0.0f};
-        glm::vec3 delta{0.0f};
-        glm::quat fromRotation{1, 0, 0, 0};
-        glm::quat toRotation{1, 0, 0, 0};
-        float jumpPower = 0.0f;
-        int numJumps = 1;
-        int vibrato = 0;
-        float randomness = 0.0f;
-        bool fadeOut = true;
-        int fromInt = 0;
-        int toInt = 0;
-        std::vector<glm::vec3> shake;
-
-        std::function<float()> getFloat;
-        std::function<void(float)> setFloat;
-        std::function<int()> getInt;
-        std::function<void(int)> setInt;
-        std::function<void()> onUpdate;
-        std::function<void()> onComplete;
-        std::string id;
-    };
+    using Slot = TweenSlot;
+    using State = TweenSlot::State;
 
     static constexpr std::uint32_t kBlockShift = 8;
     static constexpr std::uint32_t kBlockSize = 1u << kBlockShift;
@@ -195,9 +118,13 @@ class TweenEngine final : public Tweens, public EngineSystem {
         return s.state == State::Live && s.generation == generation;
     }
 
-    Tween Create(Kind kind, const Object& lifeTarget, Transform* transform, float duration);
+    // The factories' one way to make a tween of a kind (engine/tween/tween_kinds.h).
+    Tween Create(const TweenKind& kind, const Object& lifeTarget, Transform* transform,
+                 float duration);
     // A tween of `t` (which also bounds its life) heading for `to`.
-    Tween CreateOn(Kind kind, Transform& t, const glm::vec3& to, float duration);
+    Tween CreateOn(const TweenKind& kind, Transform& t, const glm::vec3& to, float duration);
+    Tween CreateShake(const TweenKind& kind, Transform& t, float duration,
+                      const glm::vec3& strength, int vibrato, float randomness, bool fadeOut);
     bool TargetsAlive(const Slot& s) const;
     void StepOne(std::uint32_t index, float dt);
     void Begin(Slot& s);

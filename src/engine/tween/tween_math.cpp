@@ -8,8 +8,10 @@
 namespace tc {
 
 float ShortestAngleDelta(float from, float to) {
-    float d = to - from;
-    return d - 360.0f * std::floor((d + 180.0f) / 360.0f);
+    const float d = to - from;
+    const float r = d - 360.0f * std::floor((d + 180.0f) / 360.0f);
+    // Half a turn has no shorter way: it keeps the sign of the turn asked for.
+    return r == -180.0f && d > 0.0f ? 180.0f : r;
 }
 
 glm::vec3 ShortestEulerDelta(const glm::vec3& from, const glm::vec3& to) {
@@ -88,8 +90,10 @@ void BuildShakePoints(std::vector<glm::vec3>& out, float duration, const glm::ve
     out.clear();
     if (!(duration > 0.0f) || vibrato <= 0 || strength == glm::vec3(0.0f))
         return;
-    float wanted = std::round(static_cast<float>(vibrato) * duration);
-    int count = static_cast<int>(std::clamp(wanted, 1.0f, 10000.0f));
+    // Vibrato is shakes per second: the shake has max(2, int(vibrato * duration)) segments, so
+    // one turning point fewer; the last segment returns to the start value.
+    const float wanted = std::clamp(static_cast<float>(vibrato) * duration, 2.0f, 10000.0f);
+    const int count = static_cast<int>(wanted) - 1;
     float maxTurn = std::clamp(randomness, 0.0f, 180.0f);
     glm::vec3 dir = RandomUnit(random);
     for (int i = 0; i < count; ++i) {

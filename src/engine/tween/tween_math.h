@@ -8,7 +8,8 @@
 
 namespace tc {
 
-// The per-axis turn from `from` to `to` degrees the shortest way, in [-180, 180).
+// The per-axis turn from `from` to `to` degrees the shortest way, in [-180, 180]. Exactly half
+// a turn keeps the sign it was asked with: 0 -> 180 gives +180, 0 -> -180 gives -180.
 float ShortestAngleDelta(float from, float to);
 glm::vec3 ShortestEulerDelta(const glm::vec3& from, const glm::vec3& to);
 
@@ -39,9 +40,10 @@ class TweenRandom {
 };
 
 // A shake is a run of turning points: the offset goes from 0 through each point and back to 0,
-// every leg equally long. `vibrato` points per second (at least one when the shake has a length
-// and a strength); each next direction is roughly opposite the last, turned by up to
-// `randomness` degrees; with fadeOut the points shrink linearly towards the end.
+// every segment equally long. `vibrato` is shakes per second: max(2, int(vibrato * duration))
+// segments in all, so one turning point fewer (none without a length, a vibrato or a
+// strength); each next direction is roughly opposite the last, turned by up to `randomness`
+// degrees; with fadeOut the points shrink linearly towards the end.
 void BuildShakePoints(std::vector<glm::vec3>& out, float duration, const glm::vec3& strength,
                       int vibrato, float randomness, bool fadeOut, TweenRandom& random);
 // The offset at linear progress t in [0, 1]; exactly zero at both ends.

@@ -1,3 +1,5 @@
+// Implements Canvas of platform/ui_layout.h.
+
 #include <algorithm>
 
 #include "platform/input.h"

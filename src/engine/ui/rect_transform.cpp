@@ -1,3 +1,5 @@
+// Implements RectTransform of platform/ui_layout.h.
+
 #include <cmath>
 #include <vector>
 
@@ -42,7 +44,7 @@ glm::vec2 RectTransform::AnchorReference() const {
 void RectTransform::SyncSelf() {
     // A canvas places its own object from the window size. A template is laid out only in its
     // copies, under their own parents, so its Transform stays as the designer left it.
-    if (gameObject().isTemplate || gameObject().GetComponent<Canvas>())
+    if (gameObject().isTemplate() || gameObject().GetComponent<Canvas>())
         return;
     Transform& t = transform();
     glm::vec2 ref = AnchorReference();

@@ -1,3 +1,5 @@
+// Implements platform/ui_tween.h.
+
 #include <string>
 
 #include "platform/log.h"

@@ -1,3 +1,5 @@
+// Implements the widgets of platform/ui_widgets.h.
+
 #include "platform/ui_layout.h"
 #include "platform/ui_widgets.h"
 

@@ -1,6 +1,8 @@
-// Component: enable flag and routines. Lifecycle calls come from the world and activation.cpp.
+// Implements Component of platform/scene.h: the enable flag and routines. The lifecycle calls
+// come from the world (engine_world.cpp) and the activation rules (game_object.cpp).
 
 #include "engine/world/engine_world.h"
+#include "platform/assert.h"
 #include "platform/scene.h"
 
 namespace tc {
@@ -11,39 +13,41 @@ void Component::SetEnabled(bool e) {
     if (enabled_ == e)
         return;
     enabled_ = e;
-    if (!IsAlive() || !owner_ || !awoken || owner_->isTemplate || owner_->activationPending ||
-        !owner_->activeInHierarchy())
+    GameObject* owner = engine_.owner;
+    if (!IsAlive() || !owner || !engine_.awoken || owner->isTemplate() ||
+        owner->activationPending() || !owner->activeInHierarchy())
         return;
-    if (e && !enabledCalled) {
-        enabledCalled = true;
+    if (e && !engine_.enabledCalled) {
+        engine_.enabledCalled = true;
         OnEnable();
-    } else if (!e && enabledCalled) {
-        enabledCalled = false;
+    } else if (!e && engine_.enabledCalled) {
+        engine_.enabledCalled = false;
         OnDisable();
     }
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-    TC_ASSERT(owner_, "StartRoutine on a component that is not attached to an object");
-    EngineWorld& world = EngineOf(*owner_);
-    if (!IsAlive() || owner_->isTemplate || !owner_->activeInHierarchy()) {
-        world.ReportError(std::string("routine not started: object \"") + owner_->name +
+    GameObject* owner = engine_.owner;
+    TC_ASSERT(owner, "StartRoutine on a component that is not attached to an object");
+    EngineWorld& world = EngineOf(*owner);
+    if (!IsAlive() || owner->isTemplate() || !owner->activeInHierarchy()) {
+        world.ReportError(std::string("routine not started: object \"") + owner->name +
                               "\" is inactive or destroyed",
-                          owner_);
+                          owner);
         return {};
     }
     return world.routines().Start(*this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle& handle) {
-    if (auto state = handle.state().lock(); state && state->owner == this && owner_)
-        EngineOf(*owner_).routines().Stop(*state);
+    if (auto state = handle.state().lock(); state && state->owner == this && engine_.owner)
+        EngineOf(*engine_.owner).routines().Stop(*state);
     handle = RoutineHandle();
 }
 
 void Component::StopAllRoutines() {
-    if (owner_)
-        EngineOf(*owner_).routines().StopAll(*this);
+    if (engine_.owner)
+        EngineOf(*engine_.owner).routines().StopAll(*this);
 }
 
 }  // namespace tc

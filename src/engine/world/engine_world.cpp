@@ -1,3 +1,5 @@
+// Implements engine_world.h, the engine side of World in platform/scene.h.
+
 #include "engine/world/engine_world.h"
 
 #include <algorithm>
@@ -5,6 +7,8 @@
 #include <cstdio>
 
 #include "engine/world/activation.h"
+#include "engine/world/engine_state.h"
+#include "platform/assert.h"
 #include "platform/log.h"
 
 namespace tc {
@@ -69,23 +73,23 @@ EngineWorld::~EngineWorld() {
 GameObject& EngineWorld::NewObject(std::string name, bool isTemplate) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& obj = *owned;
-    obj.creationIndex = NextCreationIndex();
-    obj.isTemplate = isTemplate;
+    EngineState::Of(obj).creationIndex = NextCreationIndex();
+    EngineState::Of(obj).isTemplate = isTemplate;
     (isTemplate ? templates_ : objects_).push_back(std::move(owned));
     if (!isTemplate && batchDepth_ > 0) {
-        obj.activationPending = true;
+        EngineState::Of(obj).activationPending = true;
         batchObjects_.push_back(&obj);
     }
     return obj;
 }
 
 GameObject& EngineWorld::CreateGameObject(std::string name, Transform* parent) {
-    const bool isTemplate = parent && parent->gameObject().isTemplate;
+    const bool isTemplate = parent && parent->gameObject().isTemplate();
     GameObject& obj = NewObject(std::move(name), isTemplate);
     if (parent)
         obj.transform().SetParent(parent, false);
-    if (!obj.isTemplate && !obj.activationPending && obj.activeInHierarchy())
-        obj.everActivated = true;
+    if (!obj.isTemplate() && !obj.activationPending() && obj.activeInHierarchy())
+        EngineState::Of(obj).everActivated = true;
     return obj;
 }
 
@@ -100,15 +104,15 @@ void EngineWorld::Destroy(GameObject& obj, float delaySeconds) {
         delayedDestroys_.push_back({Ref<GameObject>(&obj), time_ + delaySeconds});
         return;
     }
-    if (obj.pendingDestroy)
+    if (EngineState::Of(obj).pendingDestroy)
         return;
-    obj.pendingDestroy = true;
+    EngineState::Of(obj).pendingDestroy = true;
     pendingObjectDestroys_.emplace_back(&obj);
 }
 
 void EngineWorld::Destroy(Component& c) {
     if (c.IsAlive()) {
-        c.pendingDestroy = true;
+        EngineState::Of(c).pendingDestroy = true;
         pendingComponentDestroys_.emplace_back(&c);
     }
 }
@@ -124,7 +128,7 @@ void EngineWorld::DontDestroyOnLoad(GameObject& obj) {
     GameObject* root = &obj;
     while (root->transform().parent())
         root = &root->transform().parent()->gameObject();
-    root->surviveSceneLoads = true;
+    EngineState::Of(*root).surviveSceneLoads = true;
 }
 
 bool EngineWorld::IsBeingDestroyed(const GameObject& obj) const {
@@ -143,15 +147,15 @@ void EngineWorld::DestroyObjectNow(GameObject& root) {
     detail::CollectHierarchy(root, subtree);
     const std::vector<Component*> comps = ComponentsOf(subtree);
     for (Component* c : comps) {
-        if (c->IsAlive() && c->enabledCalled) {
-            c->enabledCalled = false;
+        if (c->IsAlive() && EngineState::Of(*c).enabledCalled) {
+            EngineState::Of(*c).enabledCalled = false;
             c->OnDisable();
         }
     }
     for (Component* c : comps) {
         const bool selfDestroying = std::find(dyingComponents_.begin(), dyingComponents_.end(),
                                               c) != dyingComponents_.end();
-        if (c->IsAlive() && c->awoken && !selfDestroying)
+        if (c->IsAlive() && EngineState::Of(*c).awoken && !selfDestroying)
             c->OnDestroy();
     }
 
@@ -180,14 +184,14 @@ void EngineWorld::DestroyComponentNow(Component& c) {
         return;
     if (std::find(dyingComponents_.begin(), dyingComponents_.end(), &c) != dyingComponents_.end())
         return;
-    if (c.owner_ && IsBeingDestroyed(*c.owner_))
+    if (EngineState::Of(c).owner && IsBeingDestroyed(*EngineState::Of(c).owner))
         return;
     dyingComponents_.push_back(&c);
-    if (c.enabledCalled) {
-        c.enabledCalled = false;
+    if (EngineState::Of(c).enabledCalled) {
+        EngineState::Of(c).enabledCalled = false;
         c.OnDisable();
     }
-    if (c.IsAlive() && c.awoken)
+    if (c.IsAlive() && EngineState::Of(c).awoken)
         c.OnDestroy();
     if (c.IsAlive()) {
         routines_.StopAll(c);
@@ -227,8 +231,8 @@ GameObject* EngineWorld::FindObjectByName(std::string_view name) const {
 }
 
 void EngineWorld::RegisterComponent(Component& c) {
-    c.creationIndex = NextCreationIndex();
-    if (c.owner_ && c.owner_->isTemplate)
+    EngineState::Of(c).creationIndex = NextCreationIndex();
+    if (EngineState::Of(c).owner && EngineState::Of(c).owner->isTemplate())
         return;
     components_.push_back(&c);
     updateOrderDirty_ = true;
@@ -251,7 +255,7 @@ void EngineWorld::FlushActivationBatch() {
     for (GameObject* obj : built) {
         if (!obj->IsAlive())
             continue;
-        obj->activationPending = false;
+        EngineState::Of(*obj).activationPending = false;
         live.push_back(obj);
     }
     detail::ActivateObjects(live);
@@ -287,7 +291,7 @@ void EngineWorld::LoadSceneNow(const std::string& name) {
 
     std::vector<GameObject*> leaving;
     for (auto& obj : objects_)
-        if (obj->IsAlive() && !obj->transform().parent() && !obj->surviveSceneLoads)
+        if (obj->IsAlive() && !obj->transform().parent() && !obj->surviveSceneLoads())
             leaving.push_back(obj.get());
     for (GameObject* obj : leaving)
         DestroyObjectNow(*obj);
@@ -343,7 +347,7 @@ void EngineWorld::ForSystems(Fn&& call) {
 template <class Fn>
 void EngineWorld::ForFrameComponents(Fn&& call) {
     for (Component* c : frameList_)
-        if (c->IsAlive() && c->started && c->isActiveAndEnabled())
+        if (c->IsAlive() && EngineState::Of(*c).started && c->isActiveAndEnabled())
             call(*c);
 }
 
@@ -352,7 +356,7 @@ void EngineWorld::BuildFrameList() {
         updateOrder_.clear();
         for (Component* c : components_)
             if (c->IsAlive())
-                updateOrder_.push_back({c->ExecutionOrder(), c->creationIndex, c});
+                updateOrder_.push_back({c->ExecutionOrder(), EngineState::Of(*c).creationIndex, c});
         std::sort(updateOrder_.begin(), updateOrder_.end(), [](const Ordered& a, const Ordered& b) {
             return a.order != b.order ? a.order < b.order : a.creation < b.creation;
         });
@@ -365,8 +369,9 @@ void EngineWorld::BuildFrameList() {
 
 void EngineWorld::RunStarts() {
     for (Component* c : frameList_) {
-        if (c->IsAlive() && !c->started && c->awoken && c->isActiveAndEnabled()) {
-            c->started = true;
+        if (c->IsAlive() && !EngineState::Of(*c).started && EngineState::Of(*c).awoken &&
+            c->isActiveAndEnabled()) {
+            EngineState::Of(*c).started = true;
             c->Start();
         }
     }
@@ -507,7 +512,7 @@ void EngineWorld::SendToComponents(const std::function<void(Component&)>& call) 
         if (c->IsAlive())
             snapshot.push_back(c);
     for (Component* c : snapshot)
-        if (c->IsAlive() && c->awoken && c->isActiveAndEnabled())
+        if (c->IsAlive() && EngineState::Of(*c).awoken && c->isActiveAndEnabled())
             call(*c);
 }
 

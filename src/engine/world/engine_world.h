@@ -40,9 +40,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/content/scene_source.h"
 #include "engine/world/engine_system.h"
 #include "engine/world/routine_scheduler.h"
-#include "engine/content/scene_source.h"
 #include "platform/scene.h"
 
 namespace tc {

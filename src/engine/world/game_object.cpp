@@ -1,8 +1,10 @@
-// GameObject: activation state, component ownership, and the activation rules of activation.h.
+// Implements GameObject of platform/scene.h and the activation rules of activation.h:
+// activation state and component ownership.
 
 #include <algorithm>
 
 #include "engine/world/activation.h"
+#include "engine/world/engine_state.h"
 #include "engine/world/engine_world.h"
 #include "platform/scene.h"
 
@@ -12,7 +14,7 @@ namespace {
 
 // An object whose components may get lifecycle calls right now.
 bool IsLive(const GameObject& obj) {
-    return obj.IsAlive() && !obj.isTemplate && !obj.activationPending;
+    return obj.IsAlive() && !obj.isTemplate() && !obj.activationPending();
 }
 
 // Components of `objects`, copied so that callbacks may add or remove components freely.
@@ -41,21 +43,22 @@ void ActivateObjects(const std::vector<GameObject*>& objects) {
     for (GameObject* obj : objects) {
         if (!IsLive(*obj) || !obj->activeInHierarchy())
             continue;
-        obj->everActivated = true;
+        EngineState::Of(*obj).everActivated = true;
         active.push_back(obj);
     }
     const std::vector<Component*> comps = SnapshotComponents(active);
     for (Component* c : comps) {
-        if (c->IsAlive() && !c->awoken && IsLive(c->gameObject()) &&
+        if (c->IsAlive() && !EngineState::Of(*c).awoken && IsLive(c->gameObject()) &&
             c->gameObject().activeInHierarchy()) {
-            c->awoken = true;
+            EngineState::Of(*c).awoken = true;
             c->Awake();
         }
     }
     for (Component* c : comps) {
-        if (c->IsAlive() && c->awoken && c->enabled() && !c->enabledCalled &&
-            IsLive(c->gameObject()) && c->gameObject().activeInHierarchy()) {
-            c->enabledCalled = true;
+        if (c->IsAlive() && EngineState::Of(*c).awoken && c->enabled() &&
+            !EngineState::Of(*c).enabledCalled && IsLive(c->gameObject()) &&
+            c->gameObject().activeInHierarchy()) {
+            EngineState::Of(*c).enabledCalled = true;
             c->OnEnable();
         }
     }
@@ -78,8 +81,8 @@ void HierarchyActiveChanged(GameObject& root, bool nowActive) {
     }
     const std::vector<Component*> comps = SnapshotComponents(subtree);
     for (Component* c : comps) {
-        if (c->IsAlive() && c->enabledCalled) {
-            c->enabledCalled = false;
+        if (c->IsAlive() && EngineState::Of(*c).enabledCalled) {
+            EngineState::Of(*c).enabledCalled = false;
             c->OnDisable();
         }
     }
@@ -115,7 +118,7 @@ void GameObject::SetActive(bool active) {
 void GameObject::Attach(std::unique_ptr<Component> c) {
     TC_ASSERT(c, "Attach needs a component");
     Component& comp = *c;
-    comp.owner_ = this;
+    EngineState::Of(comp).owner = this;
     components_.push_back(std::move(c));
     EngineOf(*this).RegisterComponent(comp);
     if (!IsAlive()) {
@@ -125,12 +128,12 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     }
     if (!IsLive(*this) || !activeInHierarchy())
         return;
-    everActivated = true;
-    comp.awoken = true;
+    engine_.everActivated = true;
+    EngineState::Of(comp).awoken = true;
     comp.Awake();
-    if (comp.IsAlive() && comp.enabled() && !comp.enabledCalled && IsLive(*this) &&
+    if (comp.IsAlive() && comp.enabled() && !EngineState::Of(comp).enabledCalled && IsLive(*this) &&
         activeInHierarchy()) {
-        comp.enabledCalled = true;
+        EngineState::Of(comp).enabledCalled = true;
         comp.OnEnable();
     }
 }

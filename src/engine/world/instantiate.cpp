@@ -1,4 +1,4 @@
-// Instantiate: the copy is made by CloneHierarchy (reflection module) inside an activation
+// Implements World::Instantiate of platform/scene.h. The copy is made by CloneHierarchy (reflection module) inside an activation
 // batch, so the copies' Awake and OnEnable run together once the whole hierarchy exists, with the
 // requested pose already applied, and still inside the Instantiate call.
 

@@ -1,4 +1,4 @@
-// Transform pose math.
+// Implements platform/transform.h: Transform pose math.
 //
 // Conventions: left-handed axes with +z forward, +y up, +x right. Euler angles are degrees and
 // compose as rotation = Ry(y) * Rx(x) * Rz(z): roll is applied first, then pitch, then yaw.
@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -122,18 +123,40 @@ glm::vec3 Transform::right() const {
     return rotation() * glm::vec3(1, 0, 0);
 }
 
-glm::mat4 Transform::localToWorldMatrix() const {
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                      glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
-    return parent_ ? parent_->localToWorldMatrix() * local : local;
+const glm::mat4& Transform::WorldMatrix() const {
+    WorldCache& c = cache_;
+    const glm::mat4* parentWorld = parent_ ? &parent_->WorldMatrix() : nullptr;
+    const std::uint64_t parentVersion = parent_ ? parent_->cache_.version : 0;
+    if (c.version != 0 && c.parent == parent_ && c.parentVersion == parentVersion &&
+        PoseUnchanged())
+        return c.world;
+    // Worked out exactly as without a cache: the parent's matrix times the local one.
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
+                            glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+    c.world = parentWorld ? *parentWorld * local : local;
+    c.pose = Pose{localPosition, localRotation, localScale};
+    c.parent = parent_;
+    c.parentVersion = parentVersion;
+    ++c.version;
+    c.inverseValid = false;
+    return c.world;
+}
+
+const glm::mat4& Transform::WorldInverse() const {
+    const glm::mat4& world = WorldMatrix();
+    if (!cache_.inverseValid) {
+        cache_.inverse = glm::inverse(world);
+        cache_.inverseValid = true;
+    }
+    return cache_.inverse;
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(localToWorldMatrix() * glm::vec4(local, 1.0f));
+    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(glm::inverse(localToWorldMatrix()) * glm::vec4(world, 1.0f));
+    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {

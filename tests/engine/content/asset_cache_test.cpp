@@ -67,7 +67,7 @@ TEST(AssetCache, DestroyedTemplateIsReloaded) {
     ASSERT_NE(second, nullptr) << error;
     EXPECT_FALSE(firstRef);
     EXPECT_TRUE(second->IsAlive());
-    EXPECT_TRUE(second->isTemplate);
+    EXPECT_TRUE(second->isTemplate());
 }
 
 }  // namespace

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "engine/content/content_files.h"
-#include "engine/world/engine_world.h"
 #include "engine/content/content_loader.h"
 #include "engine/reflect/reflection_test_types.h"
+#include "engine/world/engine_world.h"
 
 namespace tc::test {
 

@@ -7,8 +7,8 @@
 #include <map>
 #include <string>
 
-#include "test_names.h"
 #include "engine/content/content_fixture.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_fixture.h"
-#include "engine/reflect/live_references.h"
 #include "engine/content/scene_file_source.h"
+#include "engine/reflect/live_references.h"
 #include "engine/world/world_fixture.h"
 
 namespace tc::test {

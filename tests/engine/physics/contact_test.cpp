@@ -6,8 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "engine/physics/physics_fixture.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "engine/physics/closest_points.h"
 #include "engine/physics/overlap_tests.h"
 #include "engine/physics/shapes_fixture.h"
+#include "test_names.h"
 
 namespace tc::collision {
 namespace {

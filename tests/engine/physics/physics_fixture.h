@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/world/engine_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/world/engine_world.h"
 #include "platform/physics.h"
 #include "platform/reflect.h"
 

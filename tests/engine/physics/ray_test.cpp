@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "engine/physics/ray_tests.h"
 #include "engine/physics/shapes_fixture.h"
+#include "test_names.h"
 
 namespace tc::collision {
 namespace {

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 #include <glm/gtc/quaternion.hpp>
 
-#include "test_names.h"
 #include "engine/physics/collision_shapes.h"
-#include "engine/physics/ray_tests.h"
 #include "engine/physics/physics_fixture.h"
+#include "engine/physics/ray_tests.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

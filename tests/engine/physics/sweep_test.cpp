@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "engine/physics/overlap_tests.h"
-#include "engine/physics/sweep.h"
 #include "engine/physics/shapes_fixture.h"
+#include "engine/physics/sweep.h"
+#include "test_names.h"
 
 namespace tc::collision {
 namespace {

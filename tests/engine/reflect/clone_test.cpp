@@ -176,12 +176,12 @@ TEST_F(Clone, CopiesOfATemplateAreOrdinarySceneObjects) {
     std::string error;
     GameObject* rig = cw.loader.LoadPrefab("prefabs/rig.json", error);
     ASSERT_NE(rig, nullptr) << error;
-    ASSERT_TRUE(rig->isTemplate);
+    ASSERT_TRUE(rig->isTemplate());
     Transform& parent = cw.Find("Outside")->transform();
 
     GameObject& copy = cw.world.Instantiate(*rig, &parent);
-    EXPECT_FALSE(copy.isTemplate);
-    EXPECT_FALSE(Below(copy, "Fin")->isTemplate);
+    EXPECT_FALSE(copy.isTemplate());
+    EXPECT_FALSE(Below(copy, "Fin")->isTemplate());
     EXPECT_EQ(copy.transform().parent(), &parent);
     EXPECT_EQ(copy.name, "Rig");
     EXPECT_EQ(copy.tag, "Fish");

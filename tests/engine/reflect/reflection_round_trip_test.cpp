@@ -187,7 +187,7 @@ TEST_F(EveryKindScene, ReferencesResolveToTheNamedThings) {
     EXPECT_EQ(e->route.watchers.at(0).Get(), everything);
 
     ASSERT_TRUE(e->prefab);
-    EXPECT_TRUE(e->prefab->isTemplate);
+    EXPECT_TRUE(e->prefab->isTemplate());
     EXPECT_EQ(e->prefab->name, "Fish");
     ASSERT_TRUE(e->kind);
     EXPECT_EQ(e->kind->fishID, "tuna");

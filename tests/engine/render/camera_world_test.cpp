@@ -8,12 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/world/engine_world.h"
 #include "engine/render/camera_director.h"
+#include "engine/world/engine_world.h"
+#include "engine/world/world_fixture.h"
 #include "platform/camera.h"
 #include "platform/input.h"
 #include "platform/virtual_camera.h"
-#include "engine/world/world_fixture.h"
 
 namespace tc {
 namespace {
@@ -64,7 +64,7 @@ class CameraWorld : public ::testing::Test {
         return live ? live->gameObject().name : "(none)";
     }
 
-    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
     std::shared_ptr<CameraDirector> director;
     Camera* camera = nullptr;

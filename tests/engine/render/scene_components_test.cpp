@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/world/engine_world.h"
+#include "engine/world/world_fixture.h"
 #include "platform/animator.h"
 #include "platform/line.h"
 #include "platform/post_process.h"
-#include "engine/world/world_fixture.h"
 
 namespace tc {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 class SceneComponents : public ::testing::Test {
   protected:
     SceneComponents() { world.SetLog(log); }
-    std::shared_ptr<test::CapturingLog> log = std::make_shared<test::CapturingLog>();
+    std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
 };
 

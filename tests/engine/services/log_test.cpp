@@ -6,8 +6,8 @@
 #include <sstream>
 #include <string>
 
-#include "engine/world/engine_world.h"
 #include "engine/services/stream_log.h"
+#include "engine/world/engine_world.h"
 #include "temp_folder.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <cmath>
 
 #include "engine/tween/eases.h"
-#include "engine/world/engine_world.h"
 #include "engine/tween/tween_engine.h"
-#include "platform/scene.h"
+#include "engine/world/engine_world.h"
 #include "engine/world/world_fixture.h"
+#include "platform/scene.h"
 
 namespace tc {
 namespace {
@@ -164,6 +164,32 @@ TEST_F(TweenTransforms, TurnAboutByHalfATurnEndsFacingBack) {
     tweens->LocalRotate(diver, diver.localEulerAngles() + glm::vec3(0, 180, 0), 0.3f);
     tweens->Step(0.3f);
     EXPECT_NEAR(diver.localEulerAngles().y, 200.0f, 1e-3f);
+}
+
+// The diver's turn about by (0, 180, 0) goes the positive way: past +90 at half time, not -90.
+TEST_F(TweenTransforms, HalfATurnGoesTheWayItWasAsked) {
+    struct Case {
+        bool local;
+        float from, by, halfway;
+    };
+    const Case cases[] = {
+        {true, 0, 180, 90},    {true, 10, 180, 100}, {false, 0, 180, 90},
+        {false, 10, 180, 100}, {true, 0, -180, -90}, {false, 10, -180, -80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message()
+                     << (c.local ? "local " : "world ") << c.from << " by " << c.by);
+        Transform& t = Make("diver");
+        const glm::vec3 from(0, c.from, 0), to(0, c.from + c.by, 0);
+        c.local ? t.SetLocalEulerAngles(from) : t.SetEulerAngles(from);
+        auto yaw = [&] { return c.local ? t.localEulerAngles().y : t.eulerAngles().y; };
+        Tween turn = c.local ? tweens->LocalRotate(t, to, 1.0f) : tweens->Rotate(t, to, 1.0f);
+        turn.SetEase(Ease::Linear);
+        tweens->Step(0.5f);
+        EXPECT_NEAR(std::remainder(yaw() - c.halfway, 360.0f), 0.0f, 1e-3f);
+        tweens->Step(0.5f);
+        EXPECT_NEAR(std::remainder(yaw() - to.y, 360.0f), 0.0f, 1e-3f);
+    }
 }
 
 TEST_F(TweenTransforms, ShakesEndExactlyAtTheirStartValues) {

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {
@@ -89,8 +89,8 @@ TEST(CanvasFit, BadReferenceFallsBackWithAnError) {
     canvas.referenceResolution = {0, 1920};
     root.SetActive(true);
     EXPECT_EQ(canvas.reference(), Canvas::kDefaultReference);
-    ASSERT_EQ(w.log->lines.size(), 1u);
-    EXPECT_NE(w.log->lines[0].text.find("referenceResolution"), std::string::npos);
+    ASSERT_EQ(w.log->lines().size(), 1u);
+    EXPECT_NE(w.log->lines()[0].message.find("referenceResolution"), std::string::npos);
 }
 
 struct AnchorCase {

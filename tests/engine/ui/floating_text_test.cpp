@@ -7,8 +7,8 @@
 
 #include <glm/gtx/io.hpp>  // prints a window size as "[ 1080.000, 1920.000]" in test logs
 
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
 
 namespace tc::test {
 namespace {

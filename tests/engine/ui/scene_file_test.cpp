@@ -8,8 +8,8 @@
 
 #include "engine/content/content_files.h"
 #include "engine/content/content_loader.h"
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
 
 namespace tc::test {
 namespace {

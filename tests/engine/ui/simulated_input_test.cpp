@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "test_names.h"
 #include "engine/ui/simulated_input.h"
+#include "test_names.h"
 
 namespace tc {
 namespace {

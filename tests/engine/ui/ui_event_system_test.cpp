@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "test_names.h"
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

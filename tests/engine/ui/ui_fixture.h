@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/world/engine_world.h"
-#include "engine/ui/simulated_input.h"
 #include "engine/tween/tween_engine.h"
+#include "engine/ui/simulated_input.h"
 #include "engine/ui/ui_event_system.h"
+#include "engine/world/engine_world.h"
 #include "engine/world/world_fixture.h"
 
 namespace tc::test {

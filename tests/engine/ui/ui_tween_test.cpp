@@ -6,9 +6,9 @@
 #include <ostream>
 #include <string>
 
-#include "test_names.h"
-#include "platform/ui.h"
 #include "engine/ui/ui_fixture.h"
+#include "platform/ui.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {
@@ -169,7 +169,7 @@ TEST(UiTweenAnimation, TargetWithoutWhatItAnimatesIsReported) {
                                       [&](UiTweenAnimation& anim) { anim.target = &bare; });
     EXPECT_FALSE(a.tween().IsActive());
     ASSERT_EQ(p.w.log->errors(), 1);
-    EXPECT_NE(p.w.log->lines.back().text.find("Bare has no RectTransform"), std::string::npos);
+    EXPECT_NE(p.w.log->lines().back().message.find("Bare has no RectTransform"), std::string::npos);
     p.w.world.tweens().PlayForward("OpenSetting");  // nothing to play, nothing breaks
     p.Run(0.6f);
 }

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "test_names.h"
-#include "platform/launch_hooks.h"
 #include "engine/world/world_fixture.h"
+#include "platform/launch_hooks.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "engine/world/world_fixture.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {
@@ -323,7 +323,7 @@ TEST(ActivationBatchTest, BuildsFirstThenAwakesAllThenEnablesAll) {
     }
     EXPECT_EQ(j,
               (Journal{"built", "root.Awake", "inner.Awake", "root.OnEnable", "inner.OnEnable"}));
-    EXPECT_FALSE(inner->gameObject().activationPending);
+    EXPECT_FALSE(inner->gameObject().activationPending());
 }
 
 TEST(ActivationBatchTest, ComponentAddedToADestroyedObjectIsDeadAtOnce) {

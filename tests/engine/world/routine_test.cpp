@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "engine/world/world_fixture.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {

@@ -195,12 +195,12 @@ TEST_F(SceneLoadTest, TemplatesAreInertAndKeptAcrossLoads) {
     prefab.SetActive(false);
     prefab.SetActive(true);
     EXPECT_TRUE(ref);
-    EXPECT_TRUE(part.isTemplate);
+    EXPECT_TRUE(part.isTemplate());
     for (const std::string& line : j)
         EXPECT_EQ(line.find("template"), std::string::npos) << line;
     int seen = 0;
     world.ForEachComponent([&](Component& c) {
-        seen += c.gameObject().isTemplate;
+        seen += c.gameObject().isTemplate();
         return true;
     });
     EXPECT_EQ(seen, 0);

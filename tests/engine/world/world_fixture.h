@@ -1,12 +1,13 @@
 #pragma once
 // Small doubles for engine tests: a component that writes its lifecycle calls to a shared
-// journal, and a Log that keeps its lines.
+// journal; the capturing log comes from engine/services/capturing_log.h.
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/services/capturing_log.h"
 #include "engine/world/engine_world.h"
 #include "platform/log.h"
 #include "platform/reflect.h"
@@ -14,24 +15,6 @@
 namespace tc::test {
 
 using Journal = std::vector<std::string>;
-
-class CapturingLog final : public Log {
-  public:
-    struct Line {
-        LogLevel level;
-        std::string text;
-    };
-    void Write(LogLevel level, std::string_view message, const GameObject*) override {
-        lines.push_back({level, std::string(message)});
-    }
-    int errors() const {
-        int n = 0;
-        for (auto& l : lines)
-            n += l.level == LogLevel::Error;
-        return n;
-    }
-    std::vector<Line> lines;
-};
 
 // Writes "<label>.<Call>" for each lifecycle call; optional hooks let a test act inside one.
 class Probe : public Component {
