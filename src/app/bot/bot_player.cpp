@@ -166,7 +166,7 @@ void BotPlayer::Act(const Screen& s) {
         // its player never leaves the ship).
         if ((!s.startScreenShown && s.diveAvailable) || !s.shopWritten)
             return;
-        if (Shop(s))
+        if (shopping_ && Shop(s))
             return;
         Dive(s);
         return;

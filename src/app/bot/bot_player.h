@@ -55,6 +55,10 @@ class BotPlayer {
     // Looks at the screen and queues at most one tap. Call before every frame.
     void BeforeFrame();
 
+    // With shopping off the bot leaves the shop alone and only dives (a long run that should
+    // keep its levels, and so its cost per dive, steady).
+    void SetShopping(bool on) { shopping_ = on; }
+
     const RunSummary& summary() const { return summary_; }
     // What the bot saw last, for reports when it gets stuck.
     const Screen& lastScreen() const { return screen_; }
@@ -79,6 +83,7 @@ class BotPlayer {
     Screen screen_;
     RunSummary summary_;
 
+    bool shopping_ = true;
     int settle_ = 0;  // frames left to wait after a tap
     std::string scene_;
     double lastProgress_ = 0.0;
