@@ -28,6 +28,7 @@
 #include "app/bot/screen.h"
 
 namespace tc {
+class Camera;
 class EngineWorld;
 class SimulatedInput;
 }  // namespace tc
@@ -72,6 +73,7 @@ class BotPlayer {
     bool Shop(const Screen& s);
     bool Dive(const Screen& s);
     bool Aim(const Screen& s);
+    std::optional<glm::vec2> AimPoint(const Camera& cam, glm::vec3 spear, glm::vec3 target);
     // Taps `point`; the debug log says why.
     void Tap(glm::vec2 point, const std::string& why);
 
