@@ -22,15 +22,22 @@ RoutineScheduler::~RoutineScheduler() {
     StopEverything();
 }
 
-void RoutineScheduler::Resume(const std::shared_ptr<RoutineState>& state) {
-    // `state` is held by the caller: destroying the frame drops the promise's share of it.
-    state->resuming = true;
-    state->frame.resume();
-    state->resuming = false;
-    if (state->finished && !state->stopped)
-        Ended(*state);  // a stop has counted itself
-    if (!state->running())
-        DestroyFrame(*state);
+void RoutineScheduler::Resume(RoutineState& state) {
+    // `state` stays alive through the call, though destroying the frame drops the promise's
+    // share: Start holds its own share, and in a pass entries_ holds one, which only Compact
+    // drops, and Compact waits for the end of the outermost pass.
+    state.resuming = true;
+    state.frame.resume();
+    state.resuming = false;
+    if (!state.running())
+        AfterLastStep(state);
+}
+
+void RoutineScheduler::AfterLastStep(RoutineState& state) {
+    if (state.finished && !state.stopped)
+        Ended(state);  // a stop has counted itself
+    DestroyFrame(state);
+    anyEnded_ = true;
 }
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
@@ -42,7 +49,7 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     state->owner = &owner;
     entries_.push_back({state, frame_});
     byOwner_[&owner].push_back(state.get());
-    Resume(state);
+    Resume(*state);
     return RoutineHandle(state);
 }
 
@@ -50,6 +57,7 @@ void RoutineScheduler::Stop(RoutineState& state) {
     if (!state.running())
         return;
     state.stopped = true;
+    anyEnded_ = true;
     Ended(state);
     if (!state.resuming)
         DestroyFrame(state);
@@ -90,8 +98,11 @@ void RoutineScheduler::ResumeDue(float dt) {
     ++passDepth_;
     const size_t count = entries_.size();  // routines started during the pass wait a frame
     for (size_t i = 0; i < count; ++i) {
-        std::shared_ptr<RoutineState> s = entries_[i].state;
-        if (!s->running() || s->resuming || entries_[i].suspendedFrame >= frame_)
+        // A plain pointer: entries_ keeps the state alive for the whole pass (see Resume).
+        if (entries_[i].suspendedFrame >= frame_)
+            continue;
+        RoutineState* s = entries_[i].state.get();
+        if (!s->running() || s->resuming)
             continue;
         bool due = s->waitFrame;
         if (!due) {
@@ -101,7 +112,12 @@ void RoutineScheduler::ResumeDue(float dt) {
         if (!due)
             continue;
         entries_[i].suspendedFrame = frame_;
-        Resume(s);
+        // Resume, written out here: this loop is the hot path of every routine.
+        s->resuming = true;
+        s->frame.resume();
+        s->resuming = false;
+        if (!s->running()) [[unlikely]]
+            AfterLastStep(*s);
     }
     --passDepth_;
     if (passDepth_ == 0)
@@ -109,6 +125,10 @@ void RoutineScheduler::ResumeDue(float dt) {
 }
 
 void RoutineScheduler::Compact() {
+    // Only a routine that finished or was stopped leaves; most passes have none.
+    if (!anyEnded_)
+        return;
+    anyEnded_ = false;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
                                   [](const Entry& e) { return !e.state->running(); }),
                    entries_.end());

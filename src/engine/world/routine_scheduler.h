@@ -45,7 +45,9 @@ class RoutineScheduler {
         std::shared_ptr<RoutineState> state;
         std::uint64_t suspendedFrame;
     };
-    void Resume(const std::shared_ptr<RoutineState>& state);
+    void Resume(RoutineState& state);
+    // A routine that finished or was stopped while it ran: leaves its owner's list, frame freed.
+    void AfterLastStep(RoutineState& state);
     void Ended(const RoutineState& state);
     void Compact();
 
@@ -55,6 +57,7 @@ class RoutineScheduler {
     std::unordered_map<const Component*, std::vector<RoutineState*>> byOwner_;
     std::uint64_t frame_ = 0;
     int passDepth_ = 0;
+    bool anyEnded_ = false;  // a routine ended since the last Compact
 };
 
 }  // namespace tc
