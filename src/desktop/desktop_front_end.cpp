@@ -20,6 +20,7 @@
 #include "desktop/rumble_haptics.h"
 #include "desktop/screenshot.h"
 #include "desktop/world_renderer.h"
+#include "engine/content/content_files.h"
 #include "engine/services/system_clock.h"
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
@@ -91,7 +92,7 @@ struct DesktopFrontEnd::State {
 DesktopFrontEnd::DesktopFrontEnd() : state_(std::make_unique<State>()) {}
 DesktopFrontEnd::~DesktopFrontEnd() = default;
 
-bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
+bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitScreen) {
     const char* headless = "run without a window with: tidecatch --headless";
     // Without a display SDL would fall back to drawing off screen, which nobody sees; that is
     // used only when asked for by name (SDL_VIDEODRIVER=offscreen, for benchmarks).
@@ -124,7 +125,8 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
     // shape and fits.
     glm::ivec2 size{width, height};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y + 40) {
+    if (fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        usable.h < size.y + 40) {
         const float k = static_cast<float>(usable.h - 40) / static_cast<float>(size.y);
         size = glm::max(glm::ivec2(glm::vec2(size) * k), glm::ivec2(90, 160));
     }
@@ -161,10 +163,11 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
     return true;
 }
 
-void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log) {
+void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
+                                      const std::string& contentDir) {
     State& s = *state_;
     s.log = log;
-    world.SetSound(std::make_shared<MixerSound>(*log));
+    world.SetSound(std::make_shared<MixerSound>(*log, DiskContentFiles(contentDir)));
     world.SetHaptics(std::make_shared<RumbleHaptics>(*log));
     // The window runs in real time, so the game's clock is the real one (offline earnings).
     world.SetClock(std::make_shared<SystemClock>());
@@ -181,13 +184,15 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
     ImFont* inspectorFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kInspectorFontPixels);
     s.gameFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kGameFontPixels);
     if (!inspectorFont || !s.gameFont) {
-        if (s.log)
+        if (s.log) {
             s.log->Error(std::string("the interface font ") + TIDECATCH_UI_FONT +
                          " cannot be read: texts use Dear ImGui's own font");
+        }
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
-    s.pictures = std::make_unique<PictureLibrary>(contentDir, s.log.get());
+    s.pictures = std::make_unique<PictureLibrary>(std::make_shared<DiskContentFiles>(contentDir),
+                                                  s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
     return true;
 }
@@ -242,6 +247,15 @@ void DesktopFrontEnd::Swap() {
     s.timings.swapMs = MillisecondsSince(swapStart);
 }
 
+void DesktopFrontEnd::Finish() {
+    glFinish();
+}
+
+std::string DesktopFrontEnd::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+}
+
 int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                          const DesktopRunOptions& options) {
     State& s = *state_;
@@ -275,14 +289,14 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                     running = false;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         running = false;
-                    else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         s.minimised = true;
-                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                         s.minimised = false;
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
                         s.focused = false;
                         world.SendFocus(false);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !s.focused) {
@@ -322,10 +336,11 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
                         input.MoveTo(screen.FromWindow(
                             {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, ppp,
                             drawable));
+                    }
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:

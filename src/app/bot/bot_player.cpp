@@ -31,7 +31,7 @@ BotPlayer::BotPlayer(EngineWorld& world, SimulatedInput& input, BotEvents events
     : world_(world), input_(input), events_(std::move(events)) {}
 
 void BotPlayer::BeforeFrame() {
-    screen_ = ReadScreen(world_, input_.screenSize());
+    screen_ = reader_.Read(world_, input_.screenSize());
     Follow(screen_);
     if (input_.HasPending() || input_.GetMouseButton()) {
         settle_ = kSettleFrames;  // the tap is still going through

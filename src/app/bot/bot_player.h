@@ -74,6 +74,7 @@ class BotPlayer {
     SimulatedInput& input_;
     BotEvents events_;
     FishTracker tracker_;
+    ScreenReader reader_;
     Screen screen_;
     RunSummary summary_;
 
