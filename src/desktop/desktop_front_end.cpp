@@ -184,9 +184,10 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
     ImFont* inspectorFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kInspectorFontPixels);
     s.gameFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kGameFontPixels);
     if (!inspectorFont || !s.gameFont) {
-        if (s.log)
+        if (s.log) {
             s.log->Error(std::string("the interface font ") + TIDECATCH_UI_FONT +
                          " cannot be read: texts use Dear ImGui's own font");
+        }
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
@@ -288,14 +289,14 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                     running = false;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         running = false;
-                    else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         s.minimised = true;
-                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                         s.minimised = false;
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
                         s.focused = false;
                         world.SendFocus(false);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !s.focused) {
@@ -335,10 +336,11 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
                         input.MoveTo(screen.FromWindow(
                             {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, ppp,
                             drawable));
+                    }
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:

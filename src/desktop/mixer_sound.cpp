@@ -64,12 +64,14 @@ MixerSound::MixerSound(Log& log, const ContentFiles& content) : log_(log) {
         effects_.emplace(spec.name, MakeChunk(SynthesizeEffect(spec)));
     for (const MusicSpec& spec : list.music)
         music_.emplace(spec.name, MakeChunk(SynthesizeMusic(spec)));
-    for (std::string_view name : EffectNames())
+    for (std::string_view name : EffectNames()) {
         if (!effects_.count(name))
             effects_.emplace(std::string(name), MakeChunk(SynthesizeEffect(name)));
-    for (std::string_view name : MusicNames())
+    }
+    for (std::string_view name : MusicNames()) {
         if (!music_.count(name))
             music_.emplace(std::string(name), MakeChunk(SynthesizeMusic(name)));
+    }
     Mix_Volume(-1, kEffectVolume);
     Mix_Volume(kMusicChannel, kMusicVolume);
 }

@@ -115,9 +115,10 @@ PictureLibrary::PictureLibrary(std::shared_ptr<const ContentFiles> files, Log* l
     : files_(std::move(files)), log_(log) {}
 
 PictureLibrary::~PictureLibrary() {
-    for (auto& [name, picture] : cache_)
+    for (auto& [name, picture] : cache_) {
         if (picture.texture)
             glDeleteTextures(1, &picture.texture);
+    }
 }
 
 void PictureLibrary::Fail(const std::string& problem, const GameObject* user) {

@@ -20,10 +20,11 @@ class EntryReader {
     bool ok() const { return ok_; }
 
     void Fail(const std::string& key, const std::string& problem) {
-        if (ok_)
+        if (ok_) {
             problems_.push_back(
                 ContentError::At(kSoundListFile, pointer_ + (key.empty() ? "" : "/" + key), problem)
                     .Message());
+        }
         ok_ = false;
     }
     void Number(const char* key, float lo, float hi, float& out) {

@@ -154,9 +154,10 @@ std::vector<std::int16_t> SynthesizeEffect(std::string_view name, int rate) {
     }
     if (name == "ReturnSpear") {  // a reel winding in
         Track t(0.45f, rate);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 9; ++i) {
             t.Tone(0.045f * static_cast<float>(i), 0.03f, 900.0f + 40.0f * static_cast<float>(i),
                    700.0f, 0.3f, 1, 6.0f);
+        }
         t.Noise(0.0f, 0.4f, 0.02f, 0.1f, 0.3f, 5u);
         return t.Finish(false);
     }
@@ -205,10 +206,12 @@ std::vector<std::int16_t> SynthesizeMusic(std::string_view name, int rate) {
         const float bar = 4.0f;
         Track t(bar * 4.0f, rate);
         const int chords[4][3] = {{-21, -14, -9}, {-23, -16, -11}, {-19, -14, -7}, {-24, -17, -12}};
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 3; ++k)
+        for (int b = 0; b < 4; ++b) {
+            for (int k = 0; k < 3; ++k) {
                 t.Tone(bar * static_cast<float>(b), bar, Note(chords[b][k]),
                        Note(chords[b][k]) * 1.003f, 0.25f, 0, 1.0f);
+            }
+        }
         t.Bubbles(0.0f, t.seconds() - 0.1f, 20, 0.06f, 7u);
         return t.Finish(true);
     }

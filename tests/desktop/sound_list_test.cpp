@@ -23,14 +23,16 @@ TEST(SoundList, ShippedListHasEverySoundAndNoProblem) {
     std::vector<std::string> problems;
     const SoundList list = ReadSoundList(text, problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    for (std::string_view name : EffectNames())
+    for (std::string_view name : EffectNames()) {
         EXPECT_TRUE(std::any_of(list.effects.begin(), list.effects.end(), [&](const EffectSpec& s) {
             return s.name == name;
         })) << name;
-    for (std::string_view name : MusicNames())
+    }
+    for (std::string_view name : MusicNames()) {
         EXPECT_TRUE(std::any_of(list.music.begin(), list.music.end(), [&](const MusicSpec& s) {
             return s.name == name;
         })) << name;
+    }
 }
 
 struct BrokenEntry {
