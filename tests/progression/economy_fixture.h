@@ -18,8 +18,6 @@
 #include "engine/services/memory_prefs.h"
 #include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
-#include "engine/ui/simulated_input.h"
-#include "engine/ui/ui_event_system.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
 #include "fish/fish_manager.h"
