@@ -60,10 +60,10 @@ MixerSound::MixerSound(Log& log, const ContentFiles& content) : log_(log) {
         log_.Error(std::string("broken content: missing ") + kSoundListFile +
                    ": the game's own sounds play");
     }
-    for (const EffectSpec& spec : list.effects)
-        effects_.emplace(spec.name, MakeChunk(SynthesizeEffect(spec)));
-    for (const MusicSpec& spec : list.music)
-        music_.emplace(spec.name, MakeChunk(SynthesizeMusic(spec)));
+    for (const EffectRecipe& recipe : list.effects)
+        effects_.emplace(recipe.name, MakeChunk(SynthesizeEffect(recipe)));
+    for (const MusicRecipe& recipe : list.music)
+        music_.emplace(recipe.name, MakeChunk(SynthesizeMusic(recipe)));
     for (std::string_view name : EffectNames()) {
         if (!effects_.count(name))
             effects_.emplace(std::string(name), MakeChunk(SynthesizeEffect(name)));

@@ -1,10 +1,7 @@
 #pragma once
 // Interface pictures by name (an Image's `sprite`), from the content folder's ui/ folder:
-//   ui/<name>.json  a picture generated from a few numbers, drawn crisp at any size:
-//       {"shape": "roundedRect" | "rect" | "circle", "color": [r, g, b, a],
-//        "radius": 0.25 (corner radius as a share of the shorter side, 0 to 0.5),
-//        "border": 6 (reference pixels, 0 to 200), "borderColor": [r, g, b, a],
-//        "shade": 0.2 (how much darker the lower half is, 0 to 1)}
+//   ui/<name>.json  a picture generated from a few numbers (engine/ui/picture_description.h),
+//                   drawn crisp at any size;
 //   ui/<name>.png   a picture file loaded through stb_image into a texture, stretched over the
 //                   image's rect.
 // A name that is neither, a broken file, or a name that is not plain ([A-Za-z0-9_-]+, so it can
@@ -17,7 +14,7 @@
 #include <string>
 #include <string_view>
 
-#include <glm/glm.hpp>
+#include "engine/ui/picture_description.h"
 
 namespace tc {
 class ContentFiles;
@@ -26,20 +23,6 @@ class Log;
 }  // namespace tc
 
 namespace tc::desktop {
-
-struct GeneratedPicture {
-    enum class Shape { Rect, RoundedRect, Circle };
-    Shape shape = Shape::RoundedRect;
-    glm::vec4 color{1.0f};
-    float radius = 0.25f;
-    float border = 0.0f;
-    glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
-    float shade = 0.0f;
-};
-
-// Reads a generated picture's description: "" on success, else the problem with its JSON
-// pointer ("at /radius: must be from 0 to 0.5").
-std::string ParseGeneratedPicture(std::string_view jsonText, GeneratedPicture& out);
 
 struct Picture {
     unsigned texture = 0;  // a picture file's GL texture, else 0

@@ -113,7 +113,7 @@ SoundList ReadSoundList(std::string_view jsonText, std::vector<std::string>& pro
                 continue;
             }
             if (effects) {
-                EffectSpec s;
+                EffectRecipe s;
                 s.name = e["name"].get<std::string>();
                 r.Known({"name", "use", "wave", "freq", "freqEnd", "seconds", "volume"});
                 r.WaveOf(s.wave);
@@ -125,7 +125,7 @@ SoundList ReadSoundList(std::string_view jsonText, std::vector<std::string>& pro
                 if (r.ok())
                     list.effects.push_back(s);
             } else {
-                MusicSpec s;
+                MusicRecipe s;
                 s.name = e["name"].get<std::string>();
                 r.Known({"name", "use", "wave", "tempo", "root", "scale", "volume"});
                 r.WaveOf(s.wave);

@@ -1,6 +1,6 @@
-// Interface pictures named by the content: descriptions are read strictly, picture files are
-// read through the content folder, and a missing, broken or unsafe name is one content error
-// naming it, never a crash. The shipped content has a picture for every sprite it names.
+// Interface pictures named by the content: descriptions and picture files are read through the
+// content folder, and a missing, broken or unsafe name is one content error naming it, never a
+// crash. The shipped content has a picture for every sprite it names.
 
 #include <gtest/gtest.h>
 
@@ -17,51 +17,6 @@
 
 namespace tc::desktop {
 namespace {
-
-struct BadPicture {
-    const char* name;
-    const char* json;
-    const char* problem;
-};
-
-void PrintTo(const BadPicture& c, std::ostream* os) {
-    *os << c.name;
-}
-
-const BadPicture kBad[] = {
-    {"NotJson", "{\"shape\": ", "not valid JSON"},
-    {"NotAnObject", "[1, 2]", "the top level must be an object"},
-    {"UnknownShape", R"({"shape": "star"})", "at /shape"},
-    {"UnknownField", R"({"colour": [1, 1, 1, 1]})", "at /colour: unknown field"},
-    {"ShortColor", R"({"color": [1, 1, 1]})", "at /color: expected [r, g, b, a]"},
-    {"ColorNotNumbers", R"({"color": [1, "x", 1, 1]})", "at /color/1: expected a number"},
-    {"RadiusTooLarge", R"({"radius": 3})", "at /radius: must be from 0 to 0.5"},
-    {"NegativeBorder", R"({"border": -1})", "at /border: must be from 0 to 200"},
-    {"ShadeNotNumber", R"({"shade": "dark"})", "at /shade: expected a number"},
-};
-
-class BrokenPicture : public ::testing::TestWithParam<BadPicture> {};
-
-TEST_P(BrokenPicture, NamesTheProblem) {
-    GeneratedPicture p;
-    const std::string problem = ParseGeneratedPicture(GetParam().json, p);
-    EXPECT_NE(problem.find(GetParam().problem), std::string::npos) << problem;
-}
-
-INSTANTIATE_TEST_SUITE_P(Pictures, BrokenPicture, ::testing::ValuesIn(kBad), tc::test::CaseName());
-
-TEST(Pictures, GeneratedPictureReadsEveryField) {
-    GeneratedPicture p;
-    ASSERT_EQ(ParseGeneratedPicture(R"({"shape": "circle", "color": [0.5, 0.25, 1, 0.75],
-        "radius": 0.1, "border": 4, "borderColor": [0, 0, 0, 1], "shade": 0.3})",
-                                    p),
-              "");
-    EXPECT_EQ(p.shape, GeneratedPicture::Shape::Circle);
-    EXPECT_EQ(p.color, glm::vec4(0.5f, 0.25f, 1.0f, 0.75f));
-    EXPECT_FLOAT_EQ(p.radius, 0.1f);
-    EXPECT_FLOAT_EQ(p.border, 4.0f);
-    EXPECT_FLOAT_EQ(p.shade, 0.3f);
-}
 
 TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
     auto files = std::make_shared<MemoryContentFiles>();
@@ -84,7 +39,7 @@ TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
     } cases[] = {
         {"btn_gone", "missing picture \"btn_gone\" (neither ui/btn_gone.json nor ui/btn_gone.png"},
         {"wide", "ui/wide.json at /radius: must be from 0 to 0.5"},
-        {"star", "ui/star.json at /shape"},
+        {"star", "ui/star.json at /shape: expected one of rect, roundedRect, circle"},
         {"junk", "ui/junk.png: not a picture stb_image can read"},
         {"../ui/btn", "is not a plain name"},
         {"/etc/passwd", "is not a plain name"},

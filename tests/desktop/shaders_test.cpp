@@ -9,16 +9,7 @@
 
 #include <SDL.h>
 
-#if defined(__SANITIZE_ADDRESS__) && __has_include(<sanitizer/lsan_interface.h>)
-#include <sanitizer/lsan_interface.h>
-// The GL driver keeps allocations it never frees and unloads with the context; they are not the
-// game's, so the leak checker looks away while a context lives.
-#define TC_DRIVER_ALLOCATIONS_BEGIN() __lsan_disable()
-#define TC_DRIVER_ALLOCATIONS_END() __lsan_enable()
-#else
-#define TC_DRIVER_ALLOCATIONS_BEGIN()
-#define TC_DRIVER_ALLOCATIONS_END()
-#endif
+#include "desktop/offscreen_gl_fixture.h"
 
 #include "desktop/shader_program.h"
 #include "desktop/shaders.h"
@@ -46,34 +37,11 @@ const Dialect kDialects[] = {
 class Shaders : public ::testing::TestWithParam<Dialect> {
   protected:
     void SetUp() override {
-        TC_DRIVER_ALLOCATIONS_BEGIN();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-            GTEST_SKIP() << "no off-screen video: " << SDL_GetError();
-        const Dialect& d = GetParam();
-        SDL_GL_ResetAttributes();
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, d.profile);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, d.major);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, d.minor);
-        window_ = SDL_CreateWindow("shaders", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-        if (window_)
-            context_ = SDL_GL_CreateContext(window_);
-        if (!context_)
-            GTEST_SKIP() << "no " << d.name << " context: " << SDL_GetError();
-        SDL_GL_MakeCurrent(window_, context_);
+        std::string why;
+        if (!gl_.Open(GetParam().profile, GetParam().major, GetParam().minor, why))
+            GTEST_SKIP() << GetParam().name << ": " << why;
     }
-    void TearDown() override {
-        if (context_)
-            SDL_GL_DeleteContext(context_);
-        if (window_)
-            SDL_DestroyWindow(window_);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        unsetenv("SDL_VIDEODRIVER");
-        TC_DRIVER_ALLOCATIONS_END();
-    }
-
-    SDL_Window* window_ = nullptr;
-    SDL_GLContext context_ = nullptr;
+    test::OffscreenGl gl_;
 };
 
 TEST_P(Shaders, CompileAndLink) {

@@ -31,7 +31,7 @@ namespace {
 
 constexpr std::int64_t kDefaultDives = 300;
 constexpr int kLocations = 2;
-// Dives played at most while waiting for the second location after the first 300.
+// Dives played at most while waiting for the second location.
 constexpr std::int64_t kDiveCap = 3000;
 // Dives at the start whose counts set the bounds for all later ones.
 constexpr std::size_t kBaselineDives = 10;
@@ -139,15 +139,17 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
             ForgetTables();
             Data_LoaderController::Init();
         })) << error;
+        // Up to the second location the bot plays and shops as always; from there on it keeps
+        // its levels, so every further dive costs the same (CI runs this under the sanitizers).
         int exitCode = 0;
         BotLimits limits;
-        limits.dives = dives;
+        limits.dives = kDiveCap;
+        limits.location = kLocations;
         ASSERT_TRUE(session.Run(limits, error, exitCode)) << error;
-        if (session.player().summary().locations.size() < kLocations) {
-            limits.dives = kDiveCap;
-            limits.location = kLocations;
-            ASSERT_TRUE(session.Run(limits, error, exitCode)) << error;
-        }
+        session.player().SetShopping(false);
+        BotLimits rest;
+        rest.dives = dives;
+        ASSERT_TRUE(session.Run(rest, error, exitCode)) << error;
         before = Saved(session);
         // The record keeps floats to 7 significant digits: a balance in the millions comes back
         // as the record wrote it.
