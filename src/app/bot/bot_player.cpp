@@ -251,7 +251,7 @@ bool BotPlayer::Dive(const Screen& s) {
 }
 
 bool BotPlayer::Aim(const Screen& s) {
-    Camera* cam = world_.cameras().main();
+    Camera* cam = s.camera;
     if (!cam)
         return false;
     const glm::vec2 size = input_.screenSize();
