@@ -47,6 +47,8 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
     for (;;) {
         if (QuitSignals::Requested() != 0)
             return true;  // an interrupt quits as closing the game does
+        // Look first: a run that is over ends before the bot starts anything new.
+        player_->Look();
         const RunSummary& done = player_->summary();
         if (limits.dives && done.dives >= *limits.dives)
             return true;
@@ -62,7 +64,7 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
                 static_cast<int>(LevelManager::Instance->levelNames.size()))
             return true;
 
-        player_->BeforeFrame();
+        player_->Move();
         host_->clock().Advance(kHeadlessFrameTime);
         w.Tick(kHeadlessFrameTime);
         ++frames;
