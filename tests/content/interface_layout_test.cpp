@@ -58,8 +58,9 @@ TEST_F(ShippedContentTest, EveryTextAndButtonIsOnScreenAndReadable) {
                     return true;
                 ++checked;
                 EXPECT_TRUE(Inside(rect->screenRect(), screen.window)) << tc::ObjectPath(o);
-                if (text)
+                if (text) {
                     EXPECT_GE(text->fontSize * scale, kMinTextPixels) << tc::ObjectPath(o);
+                }
                 return true;
             });
             EXPECT_GT(checked, 10);
