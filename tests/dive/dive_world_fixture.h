@@ -10,6 +10,7 @@
 #include <glm/glm.hpp>
 
 #include "core/data_loader_controller.h"
+#include "core/fresh_save_store.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
@@ -39,18 +40,9 @@ class DiveWorld : public ::testing::Test {
         world.SetRandom(random);
         world.SetLaunchFocus(false);
         input = tc::InstallEngineSystems(world, 7).input;
-        Data_LoaderController::SetPreferences(&prefs);
-        Data_LoaderController::SetLog(log.get());
-        Data_LoaderController::stringsDict = {};
-        Data_LoaderController::integersDict = {};
-        Data_LoaderController::floatsDict = {};
-        Data_LoaderController::doubleDict = {};
-        Data_LoaderController::Init();
+        tc_test::OpenFreshSaveStore(prefs, *log);
     }
-    ~DiveWorld() override {
-        Data_LoaderController::SetPreferences(nullptr);
-        Data_LoaderController::SetLog(nullptr);
-    }
+    ~DiveWorld() override { tc_test::CloseSaveStore(); }
 
     // Ticks frames of `dt` for about `seconds` of game time.
     void Run(float seconds, float dt = kFrame) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
+#include "core/fresh_save_store.h"
 #include "core/event_manager.h"
 #include "engine/content/content_files.h"
 #include "engine/content/content_loader.h"
@@ -80,18 +81,9 @@ class FishWorld : public ::testing::Test {
         world.SetRandom(random);
         world.SetLaunchFocus(false);
         tc::InstallEngineSystems(world, 7);
-        Data_LoaderController::SetPreferences(&prefs);
-        Data_LoaderController::SetLog(log.get());
-        Data_LoaderController::stringsDict = {};
-        Data_LoaderController::integersDict = {};
-        Data_LoaderController::floatsDict = {};
-        Data_LoaderController::doubleDict = {};
-        Data_LoaderController::Init();
+        tc_test::OpenFreshSaveStore(prefs, *log);
     }
-    ~FishWorld() override {
-        Data_LoaderController::SetPreferences(nullptr);
-        Data_LoaderController::SetLog(nullptr);
-    }
+    ~FishWorld() override { tc_test::CloseSaveStore(); }
 
     // Loads the location with these upgrade levels and runs its first frame.
     void Load(int levelCapacity = 0, int levelDepth = 0) {

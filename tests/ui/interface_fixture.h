@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
+#include "core/fresh_save_store.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
@@ -46,21 +47,14 @@ class InterfaceTest : public ::testing::Test {
     void SetUp() override { Launch(); }
     void TearDown() override {
         world.reset();
-        Data_LoaderController::SetPreferences(nullptr);
-        Data_LoaderController::SetLog(nullptr);
+        tc_test::CloseSaveStore();
     }
 
   public:  // tables of cases point at the scene's parts
     // A device that never ran the game; then the store values a case starts from.
     void Launch() {
-        Data_LoaderController::stringsDict = {};
-        Data_LoaderController::integersDict = {};
-        Data_LoaderController::floatsDict = {};
-        Data_LoaderController::doubleDict = {};
         prefs = std::make_unique<tc::MemoryPrefs>();
-        Data_LoaderController::SetPreferences(prefs.get());
-        Data_LoaderController::SetLog(log.get());
-        Data_LoaderController::Init();
+        tc_test::OpenFreshSaveStore(*prefs, *log);
     }
 
     // Builds the scene in a window of this size; its objects wake together, as in a load.
