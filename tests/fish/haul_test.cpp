@@ -16,6 +16,17 @@ namespace {
 
 class HaulTest : public FishWorld {
   protected:
+    // A dive in room 0 (4 of 20 fish) whose four fish are caught in one shot, run until every
+    // flight has landed; the four, in list order.
+    std::vector<FishController*> CatchTheRoomAndLand() {
+        Load(/*levelCapacity=*/19);
+        StartDive();
+        std::vector<FishController*> room = RoomFish();
+        Catch(4);
+        Run(1.7f);
+        return room;
+    }
+
     // The texts of floating price labels that appeared since the last call, in creation order.
     std::vector<std::string> NewPriceTexts() {
         std::vector<std::string> out;
@@ -142,12 +153,8 @@ TEST_F(HaulTest, ASecondShotDuringAFlightCountsEveryFishOnce) {
 // The throw: each caught fish reappears at the diver, jumps onto the ship and shrinks away;
 // the waits shorten 0.5 / (i + 1), a dead entry is skipped without a wait, 3 s later all clear.
 TEST_F(HaulTest, TheThrowWaitsShorterAfterEachFishAndThenClears) {
-    Load(/*levelCapacity=*/19);
-    StartDive();
-    std::vector<FishController*> room = RoomFish();
+    const std::vector<FishController*> room = CatchTheRoomAndLand();
     const std::vector<tc::Ref<FishController>> alive(room.begin(), room.end());
-    Catch(4);
-    Run(1.7f);  // every flight has landed
     // An entry destroyed meanwhile, between the second and third fish.
     tc::GameObject& gone = world.CreateGameObject("Gone");
     fm->fishs.insert(fm->fishs.begin() + 2, &gone.transform());
@@ -185,11 +192,7 @@ TEST_F(HaulTest, TheThrowWaitsShorterAfterEachFishAndThenClears) {
 
 // The waits of a four-fish throw with nothing skipped: 0.5, 0.25, 0.167, 0.125, then 3 s.
 TEST_F(HaulTest, AFourFishThrowTakesItsWaitsThenThreeSeconds) {
-    Load(/*levelCapacity=*/19);
-    StartDive();
-    std::vector<FishController*> room = RoomFish();
-    Catch(4);
-    Run(1.7f);  // every flight has landed
+    const std::vector<FishController*> room = CatchTheRoomAndLand();
     const glm::vec3 ship(5.0f, 2.0f, 1.0f);
     EventManager::SendEvent("FinisAnimFish", ship);
     const float step = 1.0f / 240.0f;
@@ -227,12 +230,8 @@ TEST_F(HaulTest, AFourFishThrowTakesItsWaitsThenThreeSeconds) {
 }
 
 TEST_F(HaulTest, ANewDiveDuringTheThrowStopsItAndClearsItsFish) {
-    Load(/*levelCapacity=*/19);
-    StartDive();
-    std::vector<FishController*> room = RoomFish();
+    const std::vector<FishController*> room = CatchTheRoomAndLand();
     const std::vector<tc::Ref<FishController>> alive(room.begin(), room.end());
-    Catch(4);
-    Run(1.7f);  // every flight has landed
     fm->ClearCapacity();
     EventManager::SendEvent("FinisAnimFish", glm::vec3(0.0f));
     Run(0.6f);
