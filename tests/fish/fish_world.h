@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
-#include "core/fresh_save_store.h"
 #include "core/event_manager.h"
+#include "core/fresh_save_store.h"
 #include "engine/content/content_files.h"
 #include "engine/content/content_loader.h"
 #include "engine/services/capturing_log.h"

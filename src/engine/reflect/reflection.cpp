@@ -1,4 +1,5 @@
-// Implements platform/reflect.h: type registries and the lazily built descriptions of reflected types.
+// Implements platform/reflect.h: type registries and the lazily built descriptions of reflected
+// types.
 //
 // Registration happens from static initialisers in many translation units, so the registries
 // live in function-local statics (constructed on first use, whatever the initialisation order).

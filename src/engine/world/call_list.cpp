@@ -1,6 +1,6 @@
-// Implements platform/call_list.h: running designer-wired calls. The wiring was checked when the scene loaded; what can still
-// go wrong at run time is that a target or its component has been destroyed since, and such a
-// call does nothing.
+// Implements platform/call_list.h: running designer-wired calls. The wiring was checked when the
+// scene loaded; what can still go wrong at run time is that a target or its component has been
+// destroyed since, and such a call does nothing.
 
 #include "platform/call_list.h"
 

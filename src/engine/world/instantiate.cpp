@@ -1,6 +1,6 @@
-// Implements World::Instantiate of platform/scene.h. The copy is made by CloneHierarchy (reflection module) inside an activation
-// batch, so the copies' Awake and OnEnable run together once the whole hierarchy exists, with the
-// requested pose already applied, and still inside the Instantiate call.
+// Implements World::Instantiate of platform/scene.h. The copy is made by CloneHierarchy (reflection
+// module) inside an activation batch, so the copies' Awake and OnEnable run together once the whole
+// hierarchy exists, with the requested pose already applied, and still inside the Instantiate call.
 
 #include "engine/reflect/clone.h"
 #include "engine/world/engine_world.h"

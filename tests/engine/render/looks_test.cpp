@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "test_names.h"
 #include "engine/content/content_fixture.h"
 #include "platform/looks.h"
+#include "test_names.h"
 
 namespace tc::test {
 namespace {
