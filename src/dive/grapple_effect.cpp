@@ -62,8 +62,12 @@ void GrappleEffect::Step(float dt) {
 
     const glm::vec3 up = transform().up();
     const glm::vec3 right = transform().right();
-    for (int i = 0; i < strand->positionCount(); ++i) {
-        const float d = static_cast<float>(i) / static_cast<float>(strand->positionCount());
+    // The curves over the clock are the same for every point of this frame.
+    const float magnitudeNow = MagnitudeOverTime.Evaluate(scaledTimeOffset);
+    const float gravityNow = GravityOverTime.Evaluate(scaledTimeOffset);
+    const int count = strand->positionCount();
+    for (int i = 0; i < count; ++i) {
+        const float d = static_cast<float>(i) / static_cast<float>(count);
         const glm::vec3 onRope = along * (reachLength * d);
         const float s = glm::length(onRope) * Frequency - spiralTimeOffset;
         const float vertical = Curve.Evaluate(s);
@@ -71,10 +75,8 @@ void GrappleEffect::Step(float dt) {
         const float k = scaledTimeOffset - d * Scale + lastGrappleTime;
         const float noiseUp = Strength * (2.0f * tc::Perlin(0.0f, k) - 1.0f);
         const float noiseSide = Strength * (2.0f * tc::Perlin(k, 0.0f) - 1.0f);
-        const float m =
-            MagnitudeOverTime.Evaluate(scaledTimeOffset) * MagnitudeOverDistance.Evaluate(d);
-        const float g =
-            GravityOverDistance.Evaluate(d) * GravityOverTime.Evaluate(scaledTimeOffset) * Gravity;
+        const float m = magnitudeNow * MagnitudeOverDistance.Evaluate(d);
+        const float g = GravityOverDistance.Evaluate(d) * gravityNow * Gravity;
         const glm::vec3 point = start + onRope + m * (vertical * Magnitude.y + noiseUp) * up +
                                 m * (sideways * Magnitude.x + noiseSide) * right +
                                 g * glm::vec3(0.0f, 1.0f, 0.0f);

@@ -145,8 +145,15 @@ class RectTransform final : public Component {
 
   private:
     void SyncSelf();
+    // SyncSelf with the parent's rectangle already worked out (the hierarchy sync passes it down).
+    void SyncSelfIn(const Rect& parentRect);
     glm::vec2 AnchorReference() const;
     Rect ParentRect() const;
+    // rect() and AnchorReference() of an object laid out without a canvas of its own, for a
+    // given parent rectangle.
+    Rect RectIn(const Rect& parentRect) const;
+    glm::vec2 AnchorReferenceIn(const Rect& parentRect) const;
+    friend void SyncHierarchyIn(Transform& t, const Rect& parentRect);
 
     glm::vec2 anchorMin_{0.5f};
     glm::vec2 anchorMax_{0.5f};

@@ -112,6 +112,8 @@ class CameraBrain : public Component {
     // Engine use, after every virtual camera's UpdateState: picks the live camera among the
     // active ones, blends, and writes the pose to this object and the fov to its Camera.
     void Step(float dt);
+    // The same with the active virtual cameras given in creation order (what Step looks up).
+    void Step(float dt, const std::vector<VirtualCamera*>& cameras);
 
     VirtualCamera* liveCamera() const { return live_.Get(); }
     bool isBlending() const { return blender_.isBlending(); }

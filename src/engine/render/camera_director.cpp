@@ -7,7 +7,7 @@ namespace tc {
 
 Camera* CameraDirector::main() const {
     Camera* first = nullptr;
-    for (Camera* c : world_.FindObjectsOfType<Camera>()) {
+    for (Camera* c : cameras_.Active(world_)) {
         if (c->isMain())
             return c;
         if (!first)
@@ -21,7 +21,8 @@ CameraBrain* CameraDirector::brain() const {
         if (CameraBrain* b = camera->gameObject().GetComponent<CameraBrain>();
             b && b->isActiveAndEnabled())
             return b;
-    return world_.FindObjectOfType<CameraBrain>();
+    const std::vector<CameraBrain*> brains = brains_.Active(world_);
+    return brains.empty() ? nullptr : brains.front();
 }
 
 VirtualCamera* CameraDirector::liveCamera() const {
@@ -30,10 +31,11 @@ VirtualCamera* CameraDirector::liveCamera() const {
 }
 
 void CameraDirector::OnLateUpdate(float dt) {
-    for (VirtualCamera* v : world_.FindObjectsOfType<VirtualCamera>())
+    for (VirtualCamera* v : virtualCameras_.Active(world_))
         v->UpdateState(dt);
-    for (CameraBrain* b : world_.FindObjectsOfType<CameraBrain>())
-        b->Step(dt);
+    // Each brain reads the cameras as they are when it steps, as its own look-up would.
+    for (CameraBrain* b : brains_.Active(world_))
+        b->Step(dt, virtualCameras_.Active(world_));
 }
 
 std::shared_ptr<CameraDirector> InstallCameras(EngineWorld& world) {

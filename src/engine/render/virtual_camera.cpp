@@ -52,7 +52,10 @@ void VirtualCamera::UpdateState(float dt) {
 }
 
 void CameraBrain::Step(float dt) {
-    const std::vector<VirtualCamera*> cameras = world().FindObjectsOfType<VirtualCamera>();
+    Step(dt, world().FindObjectsOfType<VirtualCamera>());
+}
+
+void CameraBrain::Step(float dt, const std::vector<VirtualCamera*>& cameras) {
     std::vector<CameraShot> shots;
     shots.reserve(cameras.size());
     for (VirtualCamera* c : cameras)

@@ -30,14 +30,21 @@ Rect RectTransform::ParentRect() const {
 Rect RectTransform::rect() const {
     if (const Canvas* c = gameObject().GetComponent<Canvas>())
         return Rect{glm::vec2(0.0f), c->reference()};
-    glm::vec2 parentSize = ParentRect().size();
+    return RectIn(ParentRect());
+}
+
+Rect RectTransform::RectIn(const Rect& parentRect) const {
+    glm::vec2 parentSize = parentRect.size();
     glm::vec2 size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     glm::vec2 min = -pivot_ * size;
     return Rect{min, min + size};
 }
 
 glm::vec2 RectTransform::AnchorReference() const {
-    Rect p = ParentRect();
+    return AnchorReferenceIn(ParentRect());
+}
+
+glm::vec2 RectTransform::AnchorReferenceIn(const Rect& p) const {
     return p.min + p.size() * glm::mix(anchorMin_, anchorMax_, pivot_);
 }
 
@@ -46,8 +53,12 @@ void RectTransform::SyncSelf() {
     // copies, under their own parents, so its Transform stays as the designer left it.
     if (gameObject().isTemplate() || gameObject().GetComponent<Canvas>())
         return;
+    SyncSelfIn(ParentRect());
+}
+
+void RectTransform::SyncSelfIn(const Rect& parentRect) {
     Transform& t = transform();
-    glm::vec2 ref = AnchorReference();
+    glm::vec2 ref = AnchorReferenceIn(parentRect);
     bool movedOutside =
         placed_ ? t.localPosition != lastLocal_ : glm::vec2(t.localPosition) != glm::vec2(0.0f);
     if (movedOutside)
@@ -70,11 +81,26 @@ void RectTransform::Sync() {
         (*it)->SyncSelf();
 }
 
+// Lays out `t` and everything below it in its parent's rectangle, working out each object's
+// rectangle once for all its children rather than again for every child (and grandchild) that
+// asks; the rectangles do not depend on where anything is placed, so the results are the same.
+void SyncHierarchyIn(Transform& t, const Rect& parentRect) {
+    GameObject& obj = t.gameObject();
+    const Canvas* canvas = obj.GetComponent<Canvas>();
+    RectTransform* rt = obj.GetComponent<RectTransform>();
+    // What SyncSelf skips: a canvas places itself, a template is laid out only in its copies.
+    if (rt && !canvas && !obj.isTemplate())
+        rt->SyncSelfIn(parentRect);
+    const Rect own = canvas ? Rect{glm::vec2(0.0f), canvas->reference()}
+                     : rt   ? rt->RectIn(parentRect)
+                            : Rect{};
+    for (Transform* child : t.children())
+        SyncHierarchyIn(*child, own);
+}
+
 void SyncHierarchy(Transform& root) {
-    if (auto* rt = root.gameObject().GetComponent<RectTransform>())
-        rt->SyncSelf();
-    for (Transform* child : root.children())
-        SyncHierarchy(*child);
+    const Transform* parent = root.parent();
+    SyncHierarchyIn(root, parent ? LocalRectOf(parent->gameObject()) : Rect{});
 }
 
 void RectTransform::SetAnchors(glm::vec2 min, glm::vec2 max) {

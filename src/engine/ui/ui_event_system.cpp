@@ -37,11 +37,9 @@ void WalkGraphics(Transform& t, Fn&& fn) {
 
 std::vector<Canvas*> UiEventSystem::ActiveCanvases() const {
     std::vector<Canvas*> canvases;
-    world_->ForEachObjectOfType<Canvas>(false, [&](Canvas& canvas) {
-        if (!HasCanvasAbove(canvas.transform()))
-            canvases.push_back(&canvas);
-        return true;
-    });
+    for (Canvas* canvas : canvases_.Active(*world_))
+        if (!HasCanvasAbove(canvas->transform()))
+            canvases.push_back(canvas);
     // Creation order breaks ties: the later canvas is on top.
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;

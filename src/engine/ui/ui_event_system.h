@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/world/components_of_type.h"
 #include "engine/world/engine_system.h"
 #include "platform/ui.h"
 
@@ -13,7 +14,7 @@ namespace tc {
 
 class UiEventSystem final : public EngineSystem, public UiSystem {
   public:
-    explicit UiEventSystem(World& world) : world_(&world) {}
+    explicit UiEventSystem(EngineWorld& world) : world_(&world) {}
 
     // Fits the canvases to the window, lays them out, then handles this frame's press and
     // release.
@@ -40,12 +41,12 @@ class UiEventSystem final : public EngineSystem, public UiSystem {
     // The nearest active, enabled Button on `hit` or above it.
     static Button* ButtonFor(GameObject& hit);
 
-    World* world_;
+    EngineWorld* world_;
+    // Looked up again only when components come or go.
+    mutable ComponentsOfType<Canvas> canvases_;
     Ref<GameObject> selected_;
     Ref<Button> pressed_;
 };
-
-class EngineWorld;
 
 // Creates the event system and installs it as the world's UiSystem and as an engine system.
 UiEventSystem& InstallUiSystem(EngineWorld& world);

@@ -64,6 +64,7 @@ EngineWorld::~EngineWorld() {
     ClearFrameLists();
     updateOrder_.clear();
     components_.clear();
+    ++componentSetVersion_;
     objects_.clear();
     templates_.clear();
 }
@@ -243,6 +244,7 @@ void EngineWorld::RegisterComponent(Component& c) {
     if (EngineState::Of(c).owner && EngineState::Of(c).owner->isTemplate())
         return;
     components_.push_back(&c);
+    ++componentSetVersion_;
     updateOrderDirty_ = true;
 }
 
@@ -517,6 +519,7 @@ void EngineWorld::ReleaseDead() {
     components_.erase(std::remove_if(components_.begin(), components_.end(),
                                      [](Component* c) { return !c->IsAlive(); }),
                       components_.end());
+    ++componentSetVersion_;
     auto release = [](std::vector<std::unique_ptr<GameObject>>& objects) {
         for (auto& obj : objects) {
             if (!obj->IsAlive())

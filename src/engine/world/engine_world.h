@@ -83,6 +83,9 @@ class EngineWorld final : public World {
     void DontDestroyOnLoad(GameObject& obj) override;
 
     void ForEachComponent(const std::function<bool(Component&)>& fn) const override;
+    // Changes whenever a component joins or leaves the list ForEachComponent walks (its memory is
+    // released only then), so a look-up by type can be kept until the next change.
+    std::uint64_t componentSetVersion() const { return componentSetVersion_; }
     // Every live scene object (not templates) in creation order; stop by returning false.
     void ForEachObject(const std::function<bool(GameObject&)>& fn) const;
     // First live scene object with this name, or nullptr.
@@ -216,6 +219,7 @@ class EngineWorld final : public World {
     std::vector<std::unique_ptr<GameObject>> templates_;
     // Components of scene objects in creation order (dead ones until the end of the frame).
     std::vector<Component*> components_;
+    std::uint64_t componentSetVersion_ = 0;
     std::vector<Ordered> updateOrder_;
     bool updateOrderDirty_ = true;
     // The frame's components in update order, worked out again only when components came or

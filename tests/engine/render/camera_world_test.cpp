@@ -240,5 +240,74 @@ TEST_F(CameraWorld, MainCameraIsTheTaggedOneElseTheFirst) {
     EXPECT_EQ(director->main(), nullptr);
 }
 
+// The director keeps its cameras between frames: every change below comes after it has looked
+// them up, and each must show in the next frame's pick.
+TEST_F(CameraWorld, LiveCameraFollowsCamerasMadeChangedAndDestroyedMidRun) {
+    AddShot("ship", 10, {0, 0, 0});
+    world.Tick(0.02f);
+    VirtualCamera* late = nullptr;
+    VirtualCamera* rigged = nullptr;
+    GameObject& rig = world.CreateGameObject("rig");
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* live;
+    } steps[] = {
+        {"made with a higher priority",
+         [&] {
+             late = &AddShot("late", 20, {0, 1, 0});
+         },
+         "late"},
+        {"its priority dropped", [&] { late->priority = 5; }, "ship"},
+        {"its priority raised", [&] { late->priority = 20; }, "late"},
+        {"its component destroyed at once", [&] { world.DestroyImmediate(*late); }, "ship"},
+        {"a copy made: the newest of equal priority",
+         [&] {
+             GameObject* ship = world.FindObjectByName("ship");
+             world.Instantiate(*ship).name = "copy";
+         },
+         "copy"},
+        {"made under an inactive parent",
+         [&] {
+             rig.SetActive(false);
+             GameObject& obj = world.CreateGameObject("rigged", &rig.transform());
+             rigged = &obj.AddComponent<VirtualCamera>();
+             rigged->priority = 30;
+         },
+         "copy"},
+        {"the parent activated", [&] { rig.SetActive(true); }, "rigged"},
+        {"the parent deactivated", [&] { rig.SetActive(false); }, "copy"},
+        {"the parent activated again", [&] { rig.SetActive(true); }, "rigged"},
+        // Shown in the frame of the destroy call, so no longer live once the frame has ended.
+        {"its component destroyed at the frame's end", [&] { world.Destroy(*rigged); }, "(none)"},
+        {"the next frame", [] {}, "copy"},
+        {"its object destroyed at once",
+         [&] { world.DestroyImmediate(*world.FindObjectByName("copy")); }, "ship"},
+    };
+    for (const auto& s : steps) {
+        s.act();
+        world.Tick(0.02f);
+        EXPECT_EQ(LiveName(), s.live) << s.step;
+    }
+}
+
+TEST_F(CameraWorld, MainCameraFollowsCamerasMadeAndDestroyedMidRun) {
+    world.Tick(0.02f);
+    EXPECT_EQ(director->main(), camera);
+    camera->gameObject().tag = "Untagged";
+    GameObject& late = world.CreateGameObject("Late");
+    late.tag = "MainCamera";
+    Camera& lateCamera = late.AddComponent<Camera>();
+    CameraBrain& lateBrain = late.AddComponent<CameraBrain>();
+    EXPECT_EQ(director->main(), &lateCamera);
+    EXPECT_EQ(director->brain(), &lateBrain);
+    world.Tick(0.02f);
+    world.DestroyImmediate(lateBrain);
+    EXPECT_EQ(director->brain(), brain);  // no brain on the main camera: the first active one
+    world.DestroyImmediate(late);
+    EXPECT_EQ(director->main(), camera);
+    EXPECT_EQ(director->brain(), brain);
+}
+
 }  // namespace
 }  // namespace tc

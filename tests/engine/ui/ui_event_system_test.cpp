@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,51 @@ TEST(EventSystem, CanvasOfFindsTheNearestCanvasAbove) {
     EXPECT_EQ(s.w.ui.CanvasOf(*s.Find("Cover"))->gameObject().name, "TopCanvas");
     GameObject& outside = s.w.Create("World object");
     EXPECT_EQ(s.w.ui.CanvasOf(outside), nullptr);
+}
+
+// The event system keeps its canvases between frames: canvases made, re-sorted, hidden and
+// destroyed after it has looked them up must show in the next frame's hit tests.
+TEST(EventSystem, HitTestsFollowCanvasesMadeChangedAndDestroyedMidRun) {
+    Screen s({1080, 1920});
+    s.w.Frame();
+    Canvas& top = *s.w.world.FindObjectByName("TopCanvas")->GetComponent<Canvas>();
+    GameObject* late = nullptr;
+    const glm::vec2 coverPoint = s.ToWindow(kCover);
+    const struct {
+        const char* step;
+        std::function<void()> act;
+        const char* hit;   // topmost object under the cover's place
+        const char* main;  // the bottom canvas
+    } steps[] = {
+        {"as built", [] {}, "Cover", "Canvas"},
+        {"top canvas sorted below", [&] { top.sortingOrder = -1; }, "Shop", "TopCanvas"},
+        {"sorted above again", [&] { top.sortingOrder = 1; }, "Cover", "Canvas"},
+        {"a canvas made on top",
+         [&] {
+             late = &s.w.Create("LateCanvas");
+             late->AddComponent<Canvas>().sortingOrder = 5;
+             s.Widget("Late", *late, {150, -860 + 75}, {100, 150}, false);
+         },
+         "Late", "Canvas"},
+        {"its object deactivated", [&] { late->SetActive(false); }, "Cover", "Canvas"},
+        {"activated again", [&] { late->SetActive(true); }, "Late", "Canvas"},
+        {"its canvas disabled", [&] { late->GetComponent<Canvas>()->SetEnabled(false); }, "Cover",
+         "Canvas"},
+        {"enabled again", [&] { late->GetComponent<Canvas>()->SetEnabled(true); }, "Late",
+         "Canvas"},
+        {"the first canvas destroyed at once", [&] { s.w.world.DestroyImmediate(*s.canvas); },
+         "Late", "TopCanvas"},
+        {"the made one destroyed at once", [&] { s.w.world.DestroyImmediate(*late); }, "Cover",
+         "TopCanvas"},
+    };
+    for (const auto& step : steps) {
+        step.act();
+        s.w.Frame();
+        GameObject* hit = s.w.ui.RaycastTopmost(coverPoint);
+        EXPECT_EQ(hit ? hit->name : "(none)", step.hit) << step.step;
+        Canvas* main = s.w.ui.mainCanvas();
+        EXPECT_EQ(main ? main->gameObject().name : "(none)", step.main) << step.step;
+    }
 }
 
 }  // namespace
