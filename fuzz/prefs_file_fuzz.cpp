@@ -4,14 +4,21 @@
 // Input: one flag byte, then the bytes of prefs.json, then (after the first NUL byte, which no
 // JSON text holds) the bytes of prefs.json.bak. Flag bits: 1 = prefs.json exists, 2 =
 // prefs.json.bak exists, 4 = a file already has the name a damaged prefs.json would be moved to,
-// 8 = temp files of a write that was cut short are left over. The digits '0' to '9' make handy
-// flag bytes ('3': both files, '9': prefs.json and the temp files). The files live on an
+// 8 = temp files of a write that was cut short are left over, 64 = the store is opened the way
+// the game opens it, with the save record ("SaveData") deciding between the file and its backup.
+// The digits '0' to '9' make handy flag bytes ('3': both files, '9': prefs.json and the temp
+// files), and so do 'A' to 'O' for the game's way ('C': both files). The files live on an
 // in-memory file system.
 //
 // Rules checked on every input:
-//  - opening never throws; the store holds exactly the values of prefs.json when it reads as an
-//    object of texts, else those of a readable .bak, else nothing;
-//  - a readable prefs.json is left as it is and nothing is reported; a file that cannot be used
+//  - opening never throws; the store holds exactly the text members of prefs.json when it reads
+//    as a JSON object, else those of a readable .bak, else nothing; members that are not texts
+//    are skipped, named in one error line, and written back as they were;
+//  - the game's way: a readable prefs.json whose record reads worse than the backup's gets the
+//    backup's record (the rest of the file is kept), and one without a record and no better
+//    backup keeps its values; either way the file is kept aside as damaged, in one error line;
+//  - a readable prefs.json is left as it is and nothing is reported unless it has members that
+//    are not texts; a file that cannot be used
 //    is never lost: its bytes are kept under a ".damaged-" name (no earlier file is overwritten)
 //    and an error, one line long, names that file;
 //  - after a set, prefs.json holds exactly the old values and the new one, the .bak holds the
@@ -30,6 +37,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../tests/engine/services/fake_file_system.h"
+#include "core/data_loader_controller.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/file_prefs.h"
 #include "engine/services/manual_clock.h"
@@ -40,6 +48,7 @@ namespace {
 using fuzz::Fail;
 using fuzz::Printable;
 using Values = std::map<std::string, std::string>;
+using Foreign = std::map<std::string, nlohmann::json>;
 
 const std::string kFolder = "/data/tidecatch";
 const std::string kMain = kFolder + "/prefs.json";
@@ -48,8 +57,9 @@ const tc::LocalDateTime kNow{2026, 3, 7, 9, 5, 0};
 const std::string kDamagedName = kMain + ".damaged-20260307-090500";
 const std::string kEarlierDamage = "an earlier damaged file";
 
-// What the file says, read the way its format is documented: an object of key -> text.
-std::optional<Values> ReadValues(const std::string& bytes) {
+// What the file says, read the way its format is documented: an object of key -> text, where
+// members that are not texts are someone else's and kept apart (into `foreign`, when given).
+std::optional<Values> ReadValues(const std::string& bytes, Foreign* foreign = nullptr) {
     nlohmann::json json = nlohmann::json::parse(bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         return std::nullopt;
@@ -57,7 +67,10 @@ std::optional<Values> ReadValues(const std::string& bytes) {
     Values values;
     for (const auto& [key, value] : json.items()) {
         if (!value.is_string()) {
-            return std::nullopt;
+            if (foreign != nullptr) {
+                (*foreign)[key] = value;
+            }
+            continue;
         }
         values[key] = value.get<std::string>();
     }
@@ -92,10 +105,22 @@ bool Mentions(const std::vector<std::string>& lines, const std::string& what) {
     return false;
 }
 
+const std::string kRecordKey(Data_LoaderController::kRecordKey);
+
+// How the save store reads the record in these values (missing: unreadable).
+tc::ValueHealth RecordHealth(const Values& values) {
+    auto it = values.find(kRecordKey);
+    return it == values.end() ? tc::ValueHealth::Unreadable
+                              : Data_LoaderController::CheckRecord(it->second);
+}
+
 std::unique_ptr<tc::FilePrefs> Open(FakeFileSystem& fs, const tc::Clock& clock,
-                                    tc::CapturingLog& log, const std::string& input) {
+                                    tc::CapturingLog& log, const std::string& input, bool checked) {
     try {
-        return std::make_unique<tc::FilePrefs>(kFolder, fs, clock, log);
+        return std::make_unique<tc::FilePrefs>(
+            kFolder, fs, clock, log,
+            checked ? tc::FilePrefs::CheckedKey{kRecordKey, &Data_LoaderController::CheckRecord}
+                    : tc::FilePrefs::CheckedKey{});
     } catch (const std::exception& e) {
         Fail("opening threw (" + std::string(e.what()) + ") on " + Printable(input));
     } catch (...) {
@@ -117,6 +142,7 @@ void Run(const std::string& input) {
                                                : std::nullopt;
     const bool earlierDamage = flags & 4;
     const bool staleTemps = flags & 8;
+    const bool checked = flags & 64;
 
     FakeFileSystem fs;
     if (main) {
@@ -134,12 +160,27 @@ void Run(const std::string& input) {
     }
     tc::ManualClock clock(kNow);
     tc::CapturingLog log;
-    std::unique_ptr<tc::FilePrefs> prefs = Open(fs, clock, log, input);
+    std::unique_ptr<tc::FilePrefs> prefs = Open(fs, clock, log, input, checked);
     const std::vector<std::string> errors = log.Messages(tc::LogLevel::Error);
 
-    const std::optional<Values> mainValues = main ? ReadValues(*main) : std::nullopt;
-    const std::optional<Values> bakValues = bak ? ReadValues(*bak) : std::nullopt;
-    const Values expected = mainValues ? *mainValues : bakValues ? *bakValues : Values{};
+    Foreign mainForeign, bakForeign;
+    const std::optional<Values> mainValues = main ? ReadValues(*main, &mainForeign) : std::nullopt;
+    const std::optional<Values> bakValues = bak ? ReadValues(*bak, &bakForeign) : std::nullopt;
+    Values expected = mainValues ? *mainValues : bakValues ? *bakValues : Values{};
+    Foreign expectedForeign = mainValues ? mainForeign : bakValues ? bakForeign : Foreign{};
+    // The game's way, a readable prefs.json may still be kept aside for its record.
+    bool mainKeptAside = false;
+    if (checked && mainValues) {
+        const tc::ValueHealth mainHealth = RecordHealth(*mainValues);
+        if (mainHealth != tc::ValueHealth::Sound && bakValues &&
+            RecordHealth(*bakValues) > mainHealth) {
+            expected[kRecordKey] = bakValues->at(kRecordKey);
+            expectedForeign.erase(kRecordKey);
+            mainKeptAside = true;
+        } else if (mainValues->count(kRecordKey) == 0) {
+            mainKeptAside = true;
+        }
+    }
 
     if (earlierDamage && fs.Contents(kDamagedName) != kEarlierDamage) {
         Fail("an earlier damaged file was overwritten, input " + Printable(input));
@@ -152,17 +193,24 @@ void Run(const std::string& input) {
     if (fs.Contents(kMain + ".tmp") || fs.Contents(kBak + ".tmp")) {
         Fail("opening left a temp file behind, input " + Printable(input));
     }
-    if (mainValues) {
+    if (mainKeptAside && errors.size() != 1) {
+        Fail("a prefs.json kept aside for its record was not told in one line, input " +
+             Printable(input));
+    }
+    if (mainValues && !mainKeptAside) {
         if (fs.Contents(kMain) != main) {
             Fail("opening changed a readable prefs.json " + Printable(*main));
         }
-        if (!errors.empty()) {
+        if (mainForeign.empty() && !errors.empty()) {
             Fail("a readable prefs.json was reported: " + Printable(errors[0]));
+        }
+        if (!mainForeign.empty() && errors.size() != 1) {
+            Fail("members that are not texts were not told in one line, input " + Printable(input));
         }
     }
     // Files that could not be used are kept, and the errors name where.
     const std::tuple<std::string, std::optional<std::string>, bool> files[] = {
-        {kMain, main, main && !mainValues},
+        {kMain, main, main && (!mainValues || mainKeptAside)},
         {kBak, bak, bak && !bakValues && !mainValues},  // the .bak is read only when needed
     };
     for (const auto& [path, bytes, unusable] : files) {
@@ -178,8 +226,12 @@ void Run(const std::string& input) {
         }
     }
 
-    // A set writes the old values and the new one; the file it replaced becomes the .bak.
-    const std::string key = "fuzz.key", value = "caf\xC3\xA9 & | \"quoted\"\n";
+    // A set writes the old values and the new one; the file it replaced becomes the .bak. The
+    // game's way, the set is of the record, as the game's first set is.
+    const std::string key = checked ? kRecordKey : "fuzz.key";
+    const std::string value =
+        checked ? R"({"s":"gameTime&03/07/2026 09:05:00","i":"","f":"money&110","d":""})"
+                : "caf\xC3\xA9 & | \"quoted\"\n";
     const std::optional<std::string> replaced = fs.Contents(kMain);
     prefs->SetString(key, value);
     if (!prefs->lastWriteOk()) {
@@ -191,7 +243,14 @@ void Run(const std::string& input) {
     if (!written) {
         Fail("the set wrote no prefs.json");
     }
-    const std::optional<Values> writtenValues = ReadValues(*written);
+    Foreign writtenForeign;
+    const std::optional<Values> writtenValues = ReadValues(*written, &writtenForeign);
+    Foreign foreignAfterSet = expectedForeign;
+    foreignAfterSet.erase(key);
+    if (writtenForeign != foreignAfterSet) {
+        Fail("members that are not texts were not written back as they were, input " +
+             Printable(input));
+    }
     if (writtenValues != afterSet) {
         Fail("prefs.json after a set holds " +
              (writtenValues ? Show(*writtenValues) : std::string("no values")) + ", expected " +
@@ -208,8 +267,8 @@ void Run(const std::string& input) {
 
     // A second opening finds everything and has nothing to report.
     tc::CapturingLog secondLog;
-    std::unique_ptr<tc::FilePrefs> second = Open(fs, clock, secondLog, input);
-    if (!secondLog.lines().empty()) {
+    std::unique_ptr<tc::FilePrefs> second = Open(fs, clock, secondLog, input, checked);
+    if (secondLog.lines().size() > (foreignAfterSet.empty() ? 0u : 1u)) {
         Fail("reopening after a set reported " + Printable(secondLog.lines()[0].message));
     }
     for (const auto& [k, v] : afterSet) {

@@ -2,8 +2,35 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <limits>
+
+#include "app/number_options.h"
 
 namespace tc::app {
+namespace {
+
+// A check that names the value and the allowed range; CLI11 puts the option's name in front.
+CLI::Validator WholeNumberCheck(std::uint64_t lowest, std::uint64_t highest) {
+    return CLI::Validator(
+        [=](std::string& text) -> std::string {
+            if (ParseWholeNumber(text, lowest, highest))
+                return {};
+            return "'" + text + "' " + WholeNumberRange(lowest, highest);
+        },
+        std::to_string(lowest) + ".." + std::to_string(highest));
+}
+
+CLI::Validator SecondsCheck() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (ParseSeconds(text))
+                return {};
+            return "'" + text + "' " + SecondsRange();
+        },
+        "SECONDS");
+}
+
+}  // namespace
 
 ParseResult ParseCommandLine(int argc, char** argv) {
     AppOptions opt;
@@ -13,10 +40,15 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.set_version_flag("--version", std::string("tidecatch ") + TIDECATCH_VERSION);
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, GL or audio: fixed frame time, as fast as the CPU allows");
-    cli.add_option("--seconds", opt.seconds, "Simulated seconds to run (headless)")
-        ->check(CLI::PositiveNumber);
-    cli.add_option("--frames", opt.frames, "Frames to run")->check(CLI::PositiveNumber);
-    cli.add_option("--seed", opt.seed, "Seed of the random source (32-bit)");
+    // Numbers are taken as text and read here, in decimal only: CLI11's own reading would take
+    // "010" as octal and "0x10" as hex.
+    std::string seconds, frames, seed;
+    cli.add_option("--seconds", seconds, "Simulated seconds to run (headless), at most a year")
+        ->check(SecondsCheck());
+    cli.add_option("--frames", frames, "Frames to run, at most a year of them")
+        ->check(WholeNumberCheck(1, static_cast<std::uint64_t>(kMaxFrames)));
+    cli.add_option("--seed", seed, "Seed of the random source (32-bit)")
+        ->check(WholeNumberCheck(0, std::numeric_limits<std::uint32_t>::max()));
     cli.add_option("--data-dir", opt.dataDir, "Folder for the save file and analytics outboxes");
     cli.add_option("--content", opt.contentDir, "Folder with scenes, templates and assets")
         ->check(CLI::ExistingDirectory);
@@ -35,6 +67,14 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         std::fprintf(stderr, "tidecatch: %s (see --help)\n", e.what());
         return ParseResult{std::nullopt, 2};
     }
+    if (!seconds.empty())
+        opt.seconds = ParseSeconds(seconds);
+    if (!frames.empty())
+        opt.frames = static_cast<std::int64_t>(
+            *ParseWholeNumber(frames, 1, static_cast<std::uint64_t>(kMaxFrames)));
+    if (!seed.empty())
+        opt.seed = static_cast<std::uint32_t>(
+            *ParseWholeNumber(seed, 0, std::numeric_limits<std::uint32_t>::max()));
     return ParseResult{opt, 0};
 }
 

@@ -50,8 +50,10 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
                 JoinPath(dataFolder_, std::string(FilePrefs::kFileName) + suffix);
             if (!fs_->Exists(path))
                 continue;
-            const std::string aside = path + ".reset-" + stamp;
-            if (FsStatus moved = fs_->Rename(path, aside); !moved) {
+            // Two resets in one second keep both old saves: -2, -3, ... as for damaged files.
+            std::string aside;
+            if (FsStatus moved = MoveAsideUnique(*fs_, path, path + ".reset-" + stamp, aside);
+                !moved) {
                 error = "cannot move the old save " + path + " aside: " + moved.error;
                 return false;
             }
@@ -87,7 +89,12 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     }
 
     clock_ = std::make_shared<SimulatedClock>(SystemClock().Now());
-    prefs_ = std::make_unique<FilePrefs>(dataFolder_, *fs_, *clock_, *log_);
+    // The save record decides between prefs.json and its backup: a file whose record cannot
+    // be read gives way to a backup whose record can.
+    prefs_ = std::make_unique<FilePrefs>(
+        dataFolder_, *fs_, *clock_, *log_,
+        FilePrefs::CheckedKey{std::string(Data_LoaderController::kRecordKey),
+                              &Data_LoaderController::CheckRecord});
     Data_LoaderController::SetPreferences(prefs_.get());
     Data_LoaderController::SetLog(log_.get());
 
@@ -107,6 +114,10 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
     return true;
+}
+
+std::string GameHost::unsavedReason() const {
+    return prefs_ ? prefs_->unsavedReason() : std::string();
 }
 
 void GameHost::Launch() {

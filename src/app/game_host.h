@@ -13,7 +13,7 @@
 
 namespace tc {
 class FileSystem;
-class PrefsStore;
+class FilePrefs;
 class SimulatedInput;
 }  // namespace tc
 
@@ -39,6 +39,8 @@ class GameHost {
     SimulatedInput& input() { return *input_; }
     SimulatedClock& clock() { return *clock_; }
     const std::string& dataFolder() const { return dataFolder_; }
+    // Empty when everything the game set has reached the disk; otherwise why not.
+    std::string unsavedReason() const;
 
     static constexpr const char* kStartupScene = "Startup";
 
@@ -47,7 +49,7 @@ class GameHost {
 
     std::unique_ptr<FileSystem> fs_;
     std::shared_ptr<Log> log_;
-    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<FilePrefs> prefs_;
     std::shared_ptr<SimulatedClock> clock_;
     std::shared_ptr<SimulatedInput> input_;
     std::string dataFolder_;

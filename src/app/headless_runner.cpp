@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/game_host.h"
+#include "app/quit_signals.h"
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
 
@@ -30,6 +31,8 @@ void PrintSummary(const EngineWorld& world) {
 }  // namespace
 
 int RunHeadless(const AppOptions& options) {
+    // Before anything is loaded, so that a signal during the start-up still quits cleanly.
+    const QuitSignals quitSignals;
     GameHost host;
     std::string error;
     if (!host.SetUpHeadless(options, error)) {
@@ -43,7 +46,7 @@ int RunHeadless(const AppOptions& options) {
         options.frames ? *options.frames
                        : static_cast<std::int64_t>(
                              options.seconds.value_or(kDefaultSeconds) / kFrameTime + 0.5);
-    for (std::int64_t i = 0; i < frames; ++i) {
+    for (std::int64_t i = 0; i < frames && QuitSignals::Requested() == 0; ++i) {
         host.clock().Advance(kFrameTime);
         world.Tick(kFrameTime);
         if (!world.LastSceneError().empty()) {
@@ -53,6 +56,15 @@ int RunHeadless(const AppOptions& options) {
     }
     world.SendQuit();
     PrintSummary(world);
+    std::fflush(stdout);
+    if (const int signal = QuitSignals::Requested(); signal != 0) {
+        std::fprintf(stderr, "tidecatch: quit on %s\n", SignalName(signal));
+    }
+    // The player must not think the progress is safe when it is not: this is the last line.
+    if (const std::string unsaved = host.unsavedReason(); !unsaved.empty()) {
+        std::fprintf(stderr, "tidecatch: the game could not be saved: %s\n", unsaved.c_str());
+        return 1;
+    }
     return 0;
 }
 

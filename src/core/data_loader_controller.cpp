@@ -56,17 +56,31 @@ bool CheckStorable(std::string_view key, std::string_view textValue = {}) {
 
 const char* const kMemberNames[] = {"s", "i", "f", "d"};
 
-// Reads the record's four members from the JSON text; every fault is appended to `problems` and
-// whatever members are sound are filled in.
-VaultStoreData ReadRecord(const std::string& text, std::vector<std::string>& problems) {
-    using nlohmann::ordered_json;
+// What reading a record text found: the members that are sound, and every fault.
+struct RecordReading {
     VaultStoreData record;
+    std::vector<std::string> problems;
+    int membersRead = 0;  // of the four
+    // A fault that loses nothing the game wrote (a member the game does not know) is told but
+    // leaves the record sound.
+    bool lossy = false;
+};
+
+// Reads the record's four members from the JSON text; every fault is noted and whatever members
+// are sound are filled in.
+RecordReading ReadRecord(std::string_view text) {
+    using nlohmann::ordered_json;
+    RecordReading out;
+    auto lost = [&](std::string problem) {
+        out.problems.push_back(std::move(problem));
+        out.lossy = true;
+    };
     std::set<std::string> seenMembers;
     auto noteRepeats = [&](int depth, ordered_json::parse_event_t event, ordered_json& parsed) {
         if (depth == 1 && event == ordered_json::parse_event_t::key && parsed.is_string()) {
             const auto& name = parsed.get_ref<const std::string&>();
             if (!seenMembers.insert(name).second) {
-                problems.push_back("member \"" + name + "\" appears more than once");
+                lost("member \"" + name + "\" appears more than once");
             }
         }
         return true;
@@ -75,32 +89,33 @@ VaultStoreData ReadRecord(const std::string& text, std::vector<std::string>& pro
     try {
         json = ordered_json::parse(text, noteRepeats);
     } catch (const ordered_json::exception& e) {
-        problems.push_back(std::string("not valid JSON (") + e.what() + ")");
-        return record;
+        lost(std::string("not valid JSON (") + e.what() + ")");
+        return out;
     }
     if (!json.is_object()) {
-        problems.push_back(std::string("not a JSON object but ") + json.type_name());
-        return record;
+        lost(std::string("not a JSON object but ") + json.type_name());
+        return out;
     }
-    std::string* fields[] = {&record.s, &record.i, &record.f, &record.d};
+    std::string* fields[] = {&out.record.s, &out.record.i, &out.record.f, &out.record.d};
     for (int m = 0; m < 4; ++m) {
         auto it = json.find(kMemberNames[m]);
         if (it == json.end()) {
-            problems.push_back(std::string("member \"") + kMemberNames[m] + "\" is missing");
+            lost(std::string("member \"") + kMemberNames[m] + "\" is missing");
         } else if (!it->is_string()) {
-            problems.push_back(std::string("member \"") + kMemberNames[m] + "\" is " +
-                               it->type_name() + ", not a string");
+            lost(std::string("member \"") + kMemberNames[m] + "\" is " + it->type_name() +
+                 ", not a string");
         } else {
             *fields[m] = it->get<std::string>();
+            ++out.membersRead;
         }
     }
     for (const auto& item : json.items()) {
         const std::string& name = item.key();
         if (name != "s" && name != "i" && name != "f" && name != "d") {
-            problems.push_back("unknown member \"" + name + "\"");
+            out.problems.push_back("unknown member \"" + name + "\"");
         }
     }
-    return record;
+    return out;
 }
 
 template <class V>
@@ -220,8 +235,9 @@ void Data_LoaderController::LoadData() {
     }
     const std::string text = prefs.GetString(kRecordKey);
 
-    std::vector<std::string> problems;
-    const VaultStoreData record = ReadRecord(text, problems);
+    RecordReading reading = ReadRecord(text);
+    std::vector<std::string>& problems = reading.problems;
+    const VaultStoreData& record = reading.record;
     auto ints = ReadMember<int>("i", record.i, problems);
     auto floats = ReadMember<float>("f", record.f, problems);
     auto strings = ReadMember<std::string>("s", record.s, problems);
@@ -244,6 +260,20 @@ void Data_LoaderController::LoadData() {
     floatsDict = std::move(floats);
     stringsDict = std::move(strings);
     doubleDict = std::move(doubles);
+}
+
+tc::ValueHealth Data_LoaderController::CheckRecord(std::string_view text) {
+    RecordReading reading = ReadRecord(text);
+    if (reading.membersRead == 0) {
+        return tc::ValueHealth::Unreadable;
+    }
+    const std::size_t before = reading.problems.size();
+    ReadMember<int>("i", reading.record.i, reading.problems);
+    ReadMember<float>("f", reading.record.f, reading.problems);
+    ReadMember<std::string>("s", reading.record.s, reading.problems);
+    ReadMember<double>("d", reading.record.d, reading.problems);
+    const bool entriesLost = reading.problems.size() != before;
+    return reading.lossy || entriesLost ? tc::ValueHealth::Partial : tc::ValueHealth::Sound;
 }
 
 void Data_LoaderController::SaveData() {

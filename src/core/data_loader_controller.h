@@ -29,9 +29,9 @@
 #include <vector>
 
 #include "core/ordered_table.h"
+#include "platform/prefs.h"
 
 namespace tc {
-class PrefsStore;
 class Log;
 }  // namespace tc
 
@@ -73,6 +73,12 @@ class Data_LoaderController {
 
     static void LoadData();
     static void SaveData();
+
+    // How much of a record text LoadData would read: nothing (not JSON, not an object, none of
+    // the four members a text), a part (a member or an entry would be skipped), or all of it.
+    // A member the game does not know loses nothing and leaves the record sound. The
+    // preferences store uses this to choose between its file and its backup.
+    static tc::ValueHealth CheckRecord(std::string_view text);
 
     // Table <-> table text, one template for the four value types. Problems found while reading
     // are appended to `problems` (when given) as readable phrases; unreadable entries are skipped.

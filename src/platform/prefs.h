@@ -6,6 +6,10 @@
 
 namespace tc {
 
+// How much of a stored text its owner can read: nothing at all (or nothing is stored), a part,
+// or all of it.
+enum class ValueHealth { Unreadable, Partial, Sound };
+
 class PrefsStore {
   public:
     virtual ~PrefsStore() = default;

@@ -4,7 +4,12 @@
 //
 // Paths are plain strings. A step reports failure as a readable error that names the path and
 // the reason ("/x/prefs.json.tmp: No space left on device"); success is the empty error.
+//
+// Only regular files are ever opened, and never through a symbolic link: a link, a folder, a
+// FIFO or a device under one of our names is reported as a failure (without blocking), so the
+// caller can move it aside like any other damaged file. Nothing is followed out of the folder.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -12,6 +17,7 @@ namespace tc {
 
 struct FsStatus {
     std::string error;  // empty on success
+    int code = 0;       // the errno value behind the error, 0 when there is none
     explicit operator bool() const { return error.empty(); }
 };
 
@@ -26,7 +32,12 @@ class FileSystem {
   public:
     virtual ~FileSystem() = default;
 
-    virtual FsRead ReadFile(const std::string& path) = 0;
+    static constexpr std::size_t kNoLimit = static_cast<std::size_t>(-1);
+
+    // Reads a whole regular file. A file larger than `maxBytes` is a failure, and so is
+    // anything that is not a regular file (see above).
+    virtual FsRead ReadFile(const std::string& path, std::size_t maxBytes) = 0;
+    FsRead ReadFile(const std::string& path) { return ReadFile(path, kNoLimit); }
     // True when something (a file or a folder) has this name.
     virtual bool Exists(const std::string& path) = 0;
     // Creates the folder and any missing parents with the given mode; fine when it exists.
@@ -40,6 +51,8 @@ class FileSystem {
     virtual FsStatus SyncFile(const std::string& path) = 0;
     // Atomically replaces `to` with `from`.
     virtual FsStatus Rename(const std::string& from, const std::string& to) = 0;
+    // Renames `from` to `to` only when nothing has the name `to`; fails with EEXIST otherwise.
+    virtual FsStatus RenameNoReplace(const std::string& from, const std::string& to) = 0;
     virtual FsStatus Remove(const std::string& path) = 0;
     // Makes the folder's entries (creations, renames, removals) durable.
     virtual FsStatus SyncFolder(const std::string& path) = 0;
@@ -48,13 +61,15 @@ class FileSystem {
 // The real thing: POSIX open/write/fsync/rename.
 class PosixFileSystem final : public FileSystem {
   public:
-    FsRead ReadFile(const std::string& path) override;
+    using FileSystem::ReadFile;
+    FsRead ReadFile(const std::string& path, std::size_t maxBytes) override;
     bool Exists(const std::string& path) override;
     FsStatus MakeFolders(const std::string& path, unsigned mode) override;
     FsStatus WriteFile(const std::string& path, std::string_view bytes, unsigned mode) override;
     FsStatus AppendFile(const std::string& path, std::string_view bytes, unsigned mode) override;
     FsStatus SyncFile(const std::string& path) override;
     FsStatus Rename(const std::string& from, const std::string& to) override;
+    FsStatus RenameNoReplace(const std::string& from, const std::string& to) override;
     FsStatus Remove(const std::string& path) override;
     FsStatus SyncFolder(const std::string& path) override;
 };
@@ -63,5 +78,10 @@ class PosixFileSystem final : public FileSystem {
 std::string JoinPath(std::string_view folder, std::string_view name);
 // The folder part of a path ("." when there is none).
 std::string FolderOf(std::string_view path);
+
+// Renames `path` to `base`, or to `base-2`, `base-3`, ... when a name is taken, so that files
+// kept aside never replace each other. On success `keptAs` is the name used.
+FsStatus MoveAsideUnique(FileSystem& fs, const std::string& path, const std::string& base,
+                         std::string& keptAs);
 
 }  // namespace tc

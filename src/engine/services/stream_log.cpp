@@ -1,6 +1,7 @@
 #include "engine/services/stream_log.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,8 +24,16 @@ std::string FormatLogLine(LogLevel level, std::string_view message,
 
 StreamLog::StreamLog(std::FILE* console, const std::string& filePath) : console_(console) {
     if (!filePath.empty()) {
-        // Private to the player, like every file of ours.
-        const int fd = ::open(filePath.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+        // Private to the player, like every file of ours; never through a link, never blocking
+        // on a FIFO, and only ever a plain file.
+        int fd = ::open(filePath.c_str(),
+                        O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600);
+        struct stat st;
+        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+            ::close(fd);
+            fd = -1;
+            errno = EINVAL;
+        }
         file_ = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
         if (fd >= 0 && file_ == nullptr) {
             ::close(fd);

@@ -9,6 +9,8 @@
 // in one flat table, and MakeFolders just records the mode. Truncating a file by rewriting it is
 // taken to reach the disk at once (the worst case), so an in-place rewrite shows up as lost data.
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -88,13 +90,19 @@ class FakeFileSystem final : public tc::FileSystem {
         }
         budget_.Set(-1);
     }
-    // Makes a step fail (as a full disk would) instead of crashing.
-    void FailWhen(std::function<bool(const std::string& op, const std::string& path)> fail) {
+    // Makes a step fail (as a full disk would) instead of crashing. Reads fail with an I/O
+    // error; the other steps with `err` (by default a full disk).
+    void FailWhen(std::function<bool(const std::string& op, const std::string& path)> fail,
+                  int err = ENOSPC) {
         fail_ = std::move(fail);
+        failCode_ = err;
     }
+    // How many steps failed on purpose so far.
+    int failuresInjected() const { return failures_; }
     std::map<std::string, unsigned> folders;
 
-    tc::FsRead ReadFile(const std::string& path) override {
+    using tc::FileSystem::ReadFile;
+    tc::FsRead ReadFile(const std::string& path, std::size_t maxBytes) override {
         tc::FsRead r;
         if (Failing("read", path)) {
             r.kind = tc::FsRead::Kind::Failed;
@@ -104,6 +112,11 @@ class FakeFileSystem final : public tc::FileSystem {
         auto it = entries_.find(path);
         if (it == entries_.end()) {
             r.kind = tc::FsRead::Kind::Absent;
+            return r;
+        }
+        if (it->second->bytes.size() > maxBytes) {
+            r.kind = tc::FsRead::Kind::Failed;
+            r.error = path + ": is larger than " + std::to_string(maxBytes) + " bytes";
             return r;
         }
         r.kind = tc::FsRead::Kind::Ok;
@@ -120,7 +133,7 @@ class FakeFileSystem final : public tc::FileSystem {
                            unsigned mode) override {
         Step();
         if (Failing("write", path)) {
-            return {path + ": No space left on device"};
+            return Failure(path);
         }
         // Truncating an existing file may reach the disk before the new bytes do.
         Inode& node = Node(path);
@@ -133,7 +146,7 @@ class FakeFileSystem final : public tc::FileSystem {
                             unsigned mode) override {
         Step();
         if (Failing("append", path)) {
-            return {path + ": No space left on device"};
+            return Failure(path);
         }
         Node(path).bytes += bytes;
         Node(path).mode = mode;
@@ -141,6 +154,9 @@ class FakeFileSystem final : public tc::FileSystem {
     }
     tc::FsStatus SyncFile(const std::string& path) override {
         Step();
+        if (Failing("sync", path)) {
+            return Failure(path);
+        }
         auto it = entries_.find(path);
         if (it == entries_.end()) {
             return {path + ": No such file or directory"};
@@ -151,13 +167,22 @@ class FakeFileSystem final : public tc::FileSystem {
     tc::FsStatus Rename(const std::string& from, const std::string& to) override {
         Step();
         auto it = entries_.find(from);
-        if (it == entries_.end() || Failing("rename", from)) {
-            return {from + " -> " + to + ": No such file or directory"};
+        if (Failing("rename", from)) {
+            return Failure(from + " -> " + to);
+        }
+        if (it == entries_.end()) {
+            return {from + " -> " + to + ": No such file or directory", ENOENT};
         }
         auto node = it->second;
         entries_.erase(it);
         entries_[to] = node;
         return {};
+    }
+    tc::FsStatus RenameNoReplace(const std::string& from, const std::string& to) override {
+        if (entries_.count(to) != 0) {
+            return {from + " -> " + to + ": File exists", EEXIST};
+        }
+        return Rename(from, to);
     }
     tc::FsStatus Remove(const std::string& path) override {
         Step();
@@ -166,16 +191,26 @@ class FakeFileSystem final : public tc::FileSystem {
         }
         return {};
     }
-    tc::FsStatus SyncFolder(const std::string&) override {
+    tc::FsStatus SyncFolder(const std::string& path) override {
         Step();
+        if (Failing("syncfolder", path)) {
+            return Failure(path);
+        }
         durableEntries_ = entries_;
         return {};
     }
 
   private:
     void Step() { budget_.Step(); }
-    bool Failing(const std::string& op, const std::string& path) const {
-        return fail_ && fail_(op, path);
+    bool Failing(const std::string& op, const std::string& path) {
+        if (fail_ && fail_(op, path)) {
+            ++failures_;
+            return true;
+        }
+        return false;
+    }
+    tc::FsStatus Failure(const std::string& what) const {
+        return {what + ": " + std::strerror(failCode_), failCode_};
     }
     Inode& Node(const std::string& path) {
         auto& node = entries_[path];
@@ -187,5 +222,7 @@ class FakeFileSystem final : public tc::FileSystem {
 
     std::map<std::string, std::shared_ptr<Inode>> entries_, durableEntries_;
     std::function<bool(const std::string&, const std::string&)> fail_;
+    int failCode_ = ENOSPC;
+    int failures_ = 0;
     CrashBudget budget_;
 };

@@ -129,8 +129,6 @@ const DamageCase kDamagedFiles[] = {
     {"not JSON", "{\"SaveData\": ", "is not valid JSON"},
     {"empty", "", "is not valid JSON"},
     {"not an object", "[\"SaveData\"]", "holds array, not an object"},
-    {"a value that is not text", "{\"SaveData\": 5}", "the value of \"SaveData\" is number"},
-    {"a key with a control character", "{\"a\\nb\": 5}", "the value of \"a\\nb\" is number"},
     {"unreadable", nullptr, "cannot be read: /data/tidecatch/prefs.json: Input/output error"},
 };
 
@@ -173,7 +171,11 @@ TEST_F(FilePrefsTest, BothFilesDamagedAreBothKeptAndTheStoreStartsEmpty) {
     EXPECT_EQ(fs.Contents(kMain + ".damaged-20260307-090500"), "an earlier one");
     EXPECT_EQ(fs.Contents(kMain + ".damaged-20260307-090500-2"), "{broken");
     EXPECT_EQ(fs.Contents(kBak + ".damaged-20260307-090500"), "[]");
-    EXPECT_EQ(log.Messages(LogLevel::Error).size(), 3u);
+    // One line tells all of it: both files and where each went.
+    const auto errors = log.Messages(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find(kMain + ".damaged-20260307-090500-2"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[0].find(kBak + ".damaged-20260307-090500"), std::string::npos) << errors[0];
 
     prefs.SetString("k", "v");
     EXPECT_TRUE(prefs.lastWriteOk());

@@ -39,7 +39,10 @@ std::string Slurp(const std::string& path) {
 class CrashingFileSystem final : public tc::FileSystem {
   public:
     explicit CrashingFileSystem(int stepsBeforeCrash) : budget_(stepsBeforeCrash) {}
-    FsRead ReadFile(const std::string& p) override { return real_.ReadFile(p); }
+    using tc::FileSystem::ReadFile;
+    FsRead ReadFile(const std::string& p, std::size_t max) override {
+        return real_.ReadFile(p, max);
+    }
     bool Exists(const std::string& p) override { return real_.Exists(p); }
     FsStatus MakeFolders(const std::string& p, unsigned m) override {
         return Step(), real_.MakeFolders(p, m);
@@ -53,6 +56,9 @@ class CrashingFileSystem final : public tc::FileSystem {
     FsStatus SyncFile(const std::string& p) override { return Step(), real_.SyncFile(p); }
     FsStatus Rename(const std::string& a, const std::string& b) override {
         return Step(), real_.Rename(a, b);
+    }
+    FsStatus RenameNoReplace(const std::string& a, const std::string& b) override {
+        return Step(), real_.RenameNoReplace(a, b);
     }
     FsStatus Remove(const std::string& p) override { return Step(), real_.Remove(p); }
     FsStatus SyncFolder(const std::string& p) override { return Step(), real_.SyncFolder(p); }
