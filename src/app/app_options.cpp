@@ -52,10 +52,19 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--data-dir", opt.dataDir, "Folder for the save file and analytics outboxes");
     cli.add_option("--content", opt.contentDir, "Folder with scenes, templates and assets")
         ->check(CLI::ExistingDirectory);
+    cli.add_option("--screenshot", opt.screenshot,
+                   "In a window: write a PNG of it after --frames frames (default 60), then exit");
     cli.add_flag("--reset", opt.reset,
                  "Start a new game; the old save is moved aside, not deleted");
     cli.add_option("--log-level", opt.logLevel, "debug or error")
         ->check(CLI::IsMember({"debug", "error"}));
+
+    std::string checkDir;
+    CLI::Option* check =
+        cli.add_option("--check-content", checkDir,
+                       "Check every scene, prefab and asset of a content folder (default: the "
+                       "--content folder), list every problem, exit 0 when clean, 2 otherwise")
+            ->expected(0, 1);
 
     try {
         cli.parse(argc, argv);
@@ -75,6 +84,8 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (!seed.empty())
         opt.seed = static_cast<std::uint32_t>(
             *ParseWholeNumber(seed, 0, std::numeric_limits<std::uint32_t>::max()));
+    if (check->count() > 0)
+        opt.checkContent = checkDir.empty() ? opt.contentDir : checkDir;
     return ParseResult{opt, 0};
 }
 

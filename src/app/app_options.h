@@ -15,7 +15,10 @@ struct AppOptions {
     std::string dataDir;     // empty: the standard data folder
     std::string contentDir;  // the content folder
     bool reset = false;
+    std::string screenshot;  // in a window: write a PNG of it after the last frame
     std::string logLevel = "error";
+    // --check-content [DIR]: check the content folder (DIR, else contentDir) instead of playing.
+    std::optional<std::string> checkContent;
 };
 
 struct ParseResult {

@@ -108,9 +108,11 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     w.SetRandom(std::make_shared<SharedRandom>(seed));
     w.SetSound(std::make_shared<RecordingSound>());
     w.SetHaptics(std::make_shared<RecordingHaptics>());
-    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, *fs_, *log_));
-    w.SetAnalyticsProgression(
-        std::make_shared<JsonlAnalyticsProgression>(dataFolder_, *fs_, *log_));
+    // Both outboxes name this run in their lines and report a failing disk together.
+    const OutboxContext outboxes{*fs_, *clock_, NewSessionId(),
+                                 std::make_shared<OutboxFaults>(*log_)};
+    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes));
+    w.SetAnalyticsProgression(std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes));
     input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
     return true;

@@ -1,8 +1,11 @@
-// tidecatch: the game. With --headless it runs without a window (fixed frame time, seedable).
+// tidecatch: the game. In a window by default; with --headless it runs without a window (fixed
+// frame time, seedable).
 #include <cstdio>
 #include <exception>
 
 #include "app/app_options.h"
+#include "app/content_check.h"
+#include "app/desktop_runner.h"
 #include "app/headless_runner.h"
 
 int main(int argc, char** argv) {
@@ -10,13 +13,16 @@ int main(int argc, char** argv) {
     if (!parsed.options)
         return parsed.exitCode;
     tc::app::AppOptions options = *parsed.options;
-    if (!options.headless) {
-        // The window front end is not part of this build yet; the same game runs headless.
-        std::fprintf(stderr, "tidecatch: this build has no window yet, running headless\n");
+    if (options.checkContent)
+        return tc::app::RunContentCheck(*options.checkContent);
+    if (!options.headless && !tc::app::HasDesktop()) {
+        // Built without the window front end (TIDECATCH_BUILD_DESKTOP=OFF): the same game runs
+        // headless.
+        std::fprintf(stderr, "tidecatch: this build has no window, running headless\n");
         options.headless = true;
     }
     try {
-        return tc::app::RunHeadless(options);
+        return options.headless ? tc::app::RunHeadless(options) : tc::app::RunDesktop(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tidecatch: %s\n", e.what());
         return 1;

@@ -1,33 +1,506 @@
 #include "fish/fish_manager.h"
 
 #include <algorithm>
+#include <any>
+#include <cstdint>
 #include <string>
+#include <utility>
 
+#include "core/event_manager.h"
+#include "dive/diver.h"
+#include "dive/harpoon_controller.h"
+#include "fish/fish_controller.h"
+#include "fish/level_setting.h"
+#include "fish/level_spawner.h"
+#include "fish/platform_controller.h"
+#include "platform/camera.h"
+#include "platform/find_again.h"
 #include "platform/log.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/tween.h"
+#include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
+#include "ui/ui_manager.h"
 
 TC_REGISTER_COMPONENT(FishManager);
 
-void FishManager::Awake() {
-    upgradeManager = world().FindObjectOfType<UpgradeManager>();
+namespace {
+constexpr const char* kFinisAnimFish = "FinisAnimFish";
+constexpr const char* kDropSound = "animationDropFish";
+
+// Gold x2 and diamond x5; normal fish pay their kind's coins once.
+constexpr int kNormalCoin = 1;
+constexpr int kGoldCoin = 2;
+constexpr int kDiamondCoin = 5;
+
+constexpr float kFlightScale = 0.01f;
+constexpr float kFlightShrinkSeconds = 0.5f;
+
+constexpr float kThrowJumpPower = 2.0f;
+constexpr float kThrowSeconds = 1.0f;
+constexpr float kThrowScale = 0.1f;
+constexpr float kThrowShrinkDelay = 0.7f;
+constexpr float kThrowShrinkSeconds = 0.5f;
+constexpr float kThrowFirstWait = 0.5f;
+constexpr float kThrowLastWait = 3.0f;
+
+// Shares of the capacity, in percent, that make each room's catch threshold, by room count.
+const std::vector<int>& ThresholdShares(int rooms) {
+    static const std::vector<std::vector<int>> shares = {
+        {}, {}, {20, 80}, {20, 20, 60}, {20, 20, 20, 40}, {20, 20, 20, 20, 20}};
+    return shares.at(static_cast<std::size_t>(rooms));
 }
 
-// The look-up is repeated when the upgrade manager was created after this component.
-static UpgradeManager* Upgrades(FishManager& self) {
-    if (!self.upgradeManager)
-        self.upgradeManager = self.world().FindObjectOfType<UpgradeManager>();
-    return self.upgradeManager.Get();
+int RoomCountFor(int capacity) {
+    if (capacity <= 1)
+        return 1;
+    if (capacity <= 5)
+        return 2;
+    if (capacity <= 10)
+        return 3;
+    if (capacity <= 15)
+        return 4;
+    return 5;
 }
+
+// Percent of the dive's fish that room `room` receives, rooms counted from 0; the last room
+// gets them all. -1 for a room the table does not cover.
+int RoomFishPercent(int rooms, int room) {
+    static const std::vector<std::vector<int>> percents = {
+        {100}, {50, 100}, {30, 60, 100}, {25, 50, 75, 100}, {20, 40, 60, 80, 100}};
+    if (rooms < 1 || rooms > 5 || room < 0 || room >= rooms)
+        return -1;
+    return percents[static_cast<std::size_t>(rooms - 1)][static_cast<std::size_t>(room)];
+}
+
+using Listener = EventListener;
+}  // namespace
+
+// --- finding the others ------------------------------------------------------------------------
+
+void FishManager::Awake() {
+    levelSetting = world().FindObjectOfType<LevelSetting>();
+    upgradeManager = world().FindObjectOfType<UpgradeManager>();
+    moneyManager = world().FindObjectOfType<MoneyManager>();
+    platformController = world().FindObjectOfType<PlatformController>();
+    diver = world().FindObjectOfType<Diver>();
+    harpoonController = world().FindObjectOfType<HarpoonController>(true);
+}
+
+static UpgradeManager* Upgrades(FishManager& self) {
+    return tc::FindAgainIfMissing(self.world(), self.upgradeManager);
+}
+
+static int CapacityOf(FishManager& self) {
+    UpgradeManager* u = Upgrades(self);
+    return u ? u->GetCapacity() : 1;
+}
+
+static int LevelDepthOf(FishManager& self) {
+    UpgradeManager* u = Upgrades(self);
+    return u ? u->GetLevelDepth() : 0;
+}
+
+void FishManager::OnEnable() {
+    EventManager::StartListening(kFinisAnimFish, Listener::Of<&FishManager::FinisAnimFish>(this));
+}
+
+void FishManager::OnDisable() {
+    EventManager::StopListening(kFinisAnimFish, Listener::Of<&FishManager::FinisAnimFish>(this));
+}
+
+void FishManager::Start() {
+    FindTotalChanceSum();
+}
+
+// A room whose fish are all gone (caught, or lost to a remover) is left even when no hit
+// follows; a room that was filled with no fish at all ends the dive.
+void FishManager::Update() {
+    // Only while the diver works the room: from its arrival at working depth (with the counter
+    // shown) until surfacing starts.
+    if (!inWater_ || isUpDiver || isAnimNextRoom || (diver && !diver->isUnderWater))
+        return;
+    if (capacity >= CapacityOf(*this) || LiveFishInRoom() > 0)
+        return;
+    LeaveEmptyRoom();
+}
+
+// --- population --------------------------------------------------------------------------------
+
+void FishManager::AcivateFish() {
+    roomFishCount.clear();
+    if (platformController)
+        platformController->ReturnToZeroCoordinate();
+    if (LevelSpawner::Instance)
+        LevelSpawner::Instance->Init();
+
+    const int c = CapacityOf(*this);
+    const int rooms = RoomCountFor(c);
+    for (int share : ThresholdShares(rooms)) {
+        const long long scaled = static_cast<long long>(c) * share;
+        roomFishCount.push_back(scaled < 100 ? 1 : static_cast<int>(scaled / 100));
+    }
+
+    currentRoom = 0;
+    countRoom = rooms;
+    CountRoomFish();
+    if (haulRoutine)
+        StopRoutine(haulRoutine);
+    ClearFish();
+    isSpawnRareFish = false;
+    FindTotalChanceSum();
+    roomReceivedFish_ = false;
+    for (int i = 0; i < countFishInRoom; ++i)
+        SpawnFish(false);
+}
+
+void FishManager::CountRoomFish() {
+    const int percent = RoomFishPercent(countRoom, currentRoom);
+    if (percent < 0)
+        return;  // past the table: the room receives as many fish as the one before
+    countFishInRoom = static_cast<int>(static_cast<long long>(countFish) * percent / 100);
+}
+
+void FishManager::FindTotalChanceSum() {
+    totalChanceSum = 0.0f;
+    if (!levelSetting || !levelSetting->settingLevelSO)
+        return;
+    const SettingLevelSO& table = *levelSetting->settingLevelSO;
+    const int entry = table.SumEntryIndex(LevelDepthOf(*this));
+    if (entry < 0)
+        return;
+    for (const FishChance& c : table.levelFish[static_cast<std::size_t>(entry)].fishChances)
+        totalChanceSum += c.chance;
+}
+
+void FishManager::SpawnFish(bool isNextRoom) {
+    const float r = world().random().Range(0.0f, totalChanceSum);
+    if (!levelSetting || !levelSetting->settingLevelSO)
+        return;
+    const SettingLevelSO& table = *levelSetting->settingLevelSO;
+    const int entry = table.DrawEntryIndex(LevelDepthOf(*this));
+    if (entry < 0)
+        return;
+
+    float s = 0.0f;
+    for (const FishChance& c : table.levelFish[static_cast<std::size_t>(entry)].fishChances) {
+        if (s <= r && r < s + c.chance) {
+            CreateFish(c.fishID, isNextRoom);
+            return;
+        }
+        s += c.chance;
+    }
+}
+
+void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
+    // An id that names no kind (or several) has been logged by the look-up; no fish comes of
+    // it, and the rest of the room and of the dive still do.
+    const FishSO* kind = levelSetting->FindKind(id);
+    if (!kind)
+        return;
+    const float v = world().random().value();
+    const tc::Ref<tc::GameObject>* pattern = &kind->patternFish;
+    int multiplier = kNormalCoin;
+    bool rare = false;
+    if (!isSpawnRareFish && v <= kGoldRoll) {
+        pattern = &kind->patternFishGold;
+        multiplier = kGoldCoin;
+        rare = true;
+    } else if (!isSpawnRareFish && v > kGoldRoll && v < kDiamondRoll) {
+        pattern = &kind->patternFishDiamond;
+        multiplier = kDiamondCoin;
+        rare = true;
+    }
+    if (!*pattern) {
+        // The scene load refuses kinds without their three templates; this one lost its own.
+        world().log().Error("FishManager: the template of kind \"" + tc::OnOneLine(id) +
+                                "\" is gone; no fish created",
+                            &gameObject());
+        return;
+    }
+    if (rare)
+        isSpawnRareFish = true;
+
+    // Every fish rides the room platform under spawnParent, whichever entry it was drawn from.
+    tc::Transform* parent = spawnParent ? &spawnParent->transform() : nullptr;
+    tc::GameObject& copy = world().Instantiate(**pattern, parent);
+    if (auto* controller = copy.GetComponent<FishController>()) {
+        controller->multipleCoin = multiplier;
+        controller->idFish = id;
+        controller->spawnParent = parent;
+        controller->isNextRoom = isNextRoom;
+    } else {
+        world().log().Error(
+            "FishManager: the template of kind \"" + tc::OnOneLine(id) + "\" has no FishController",
+            &copy);
+    }
+    fish.emplace_back(&copy);
+    roomReceivedFish_ = true;
+}
+
+void FishManager::ClearFish() {
+    for (const auto& f : fish)
+        if (tc::GameObject* go = f.Get())
+            world().Destroy(*go);
+    fish.clear();
+    for (const auto& t : fishs)
+        if (tc::Transform* tr = t.Get())
+            world().Destroy(tr->gameObject());
+    fishs.clear();
+}
+
+int FishManager::LiveFishInRoom() const {
+    return static_cast<int>(
+        std::count_if(fish.begin(), fish.end(),
+                      [](const tc::Ref<tc::GameObject>& f) { return static_cast<bool>(f); }));
+}
+
+// --- catch, counter and room advance -----------------------------------------------------------
 
 void FishManager::Upgrade() {
     if (!Upgrades(*this))
         return;
     countFish = std::max(upgradeManager->GetCapacity(), upgradeManager->GetVolumeFish());
-    world().log().Error(std::to_string(countFish), &gameObject());
+    world().log().Debug(std::to_string(countFish), &gameObject());
 }
 
 void FishManager::CapacityUpgrage() {
     if (!Upgrades(*this) || !capacityFish)
         return;
     capacityFish->text = "0/" + std::to_string(upgradeManager->GetCapacity());
+}
+
+void FishManager::ActivateCapacityText() {
+    if (capacityFish)
+        capacityFish->gameObject().SetActive(true);
+    if (moneyManager)
+        moneyManager->DiactivateMoneyText();
+    inWater_ = true;
+}
+
+void FishManager::DiactivateCapacityText() {
+    if (capacityFish)
+        capacityFish->gameObject().SetActive(false);
+    if (moneyManager)
+        moneyManager->ActivateMoneyText();
+    inWater_ = false;
+}
+
+glm::vec3 FishManager::GetPosCapacityText() const {
+    const glm::vec3 screen = GetPosCapacityText(true);
+    tc::Camera* camera = world().cameras().main();
+    if (!camera)
+        return screen;
+    return camera->ScreenToWorldPoint(glm::vec3(screen.x, screen.y, kCounterDepth));
+}
+
+glm::vec3 FishManager::GetPosCapacityText(bool /*isCanvasPos*/) const {
+    return capacityFish ? capacityFish->transform().position() : glm::vec3(0.0f);
+}
+
+void FishManager::RemoveFishInList(tc::GameObject& gm) {
+    ++capacity;
+    const tc::Ref<tc::GameObject> struck(&gm);
+    if (auto it = std::find(fish.begin(), fish.end(), struck); it != fish.end())
+        fish.erase(it);
+    world().log().Debug("countFish " + std::to_string(countFish), &gameObject());
+
+    const int limit = CapacityOf(*this);
+    if (capacity >= limit || isAnimNextRoom || limit <= 1)
+        return;
+
+    const int rooms = static_cast<int>(roomFishCount.size());
+    if (currentRoom >= 0 && currentRoom < rooms) {
+        const int threshold = roomFishCount[static_cast<std::size_t>(currentRoom)];
+        if (capacity >= threshold && currentRoom < rooms - 1) {
+            StartRoomChange("1234");
+            return;
+        }
+    }
+    // The empty-room rule, also in a room past the last threshold: only live fish keep a room.
+    if (LiveFishInRoom() > 0)
+        return;
+    StartRoomChange("4456");
+}
+
+void FishManager::AddFishCapacity(const std::string& fishId, int multipleCoin) {
+    const int limit = CapacityOf(*this);
+    if (capacityFish)
+        capacityFish->text = std::to_string(capacity) + "/" + std::to_string(limit);
+    fishIds.push_back(CaughtFish{fishId, multipleCoin});
+    if (isUpDiver)
+        return;
+    if (capacity >= limit || capacity >= countFish)
+        StartSurfacing();
+}
+
+void FishManager::StartRoomChange(const char* why) {
+    world().log().Debug(why, &gameObject());
+    if (LevelSpawner::Instance)
+        LevelSpawner::Instance->Spawn();
+    StartRoutine(NextRoom());
+}
+
+void FishManager::LeaveEmptyRoom() {
+    if (roomReceivedFish_)
+        StartRoomChange("4456");
+    else
+        StartSurfacing();
+}
+
+void FishManager::StartSurfacing() {
+    if (diver)
+        StartRoutine(diver->Up());
+    isUpDiver = true;
+}
+
+tc::Routine FishManager::NextRoom() {
+    if (harpoonController)
+        harpoonController->Lock();
+    isAnimNextRoom = true;
+    ++currentRoom;
+    co_await tc::Wait(1.0f);
+
+    ScareFish();
+    co_await tc::Wait(1.0f);
+
+    if (platformController)
+        platformController->MoveToNextRoom();
+    if (harpoonController)
+        harpoonController->Swiming();
+    CountRoomFish();
+    for (const auto& f : fish)
+        if (tc::GameObject* go = f.Get())
+            world().Destroy(*go);
+    fish.clear();
+    roomReceivedFish_ = false;
+    for (int i = 0; i < countFishInRoom; ++i)
+        SpawnFish(true);
+    co_await tc::Wait(2.0f);
+
+    if (harpoonController)
+        harpoonController->Idle();
+    isAnimNextRoom = false;
+}
+
+void FishManager::ScareFish() {
+    for (const auto& f : fish)
+        if (tc::GameObject* go = f.Get())
+            if (auto* controller = go->GetComponent<FishController>())
+                controller->RotateFast();
+}
+
+// --- haul and sale -----------------------------------------------------------------------------
+
+std::optional<int> FishManager::PriceOf(const std::string& fishId, int multipleCoin) const {
+    if (!levelSetting)
+        return std::nullopt;
+    const std::optional<std::int32_t> earned = levelSetting->GetEarnedFishById(fishId);
+    if (!earned)
+        return std::nullopt;
+    return static_cast<int>(static_cast<std::int64_t>(*earned) * multipleCoin);
+}
+
+tc::Routine FishManager::AnimationFishInCapacity() {
+    // The fish of this shot only: a shot fired while this flight runs has a flight of its own.
+    std::vector<tc::Ref<tc::Transform>> shot = std::move(fishsLast);
+    fishsLast.clear();
+    const tc::Ref<FishManager> self(this);
+
+    for (const auto& f : shot)
+        if (tc::Transform* t = f.Get())
+            t->SetParent(nullptr, true);
+
+    for (const auto& f : shot) {
+        if (!self)
+            co_return;
+        tc::Transform* t = f.Get();
+        if (!t)
+            continue;
+        auto* controller = t->gameObject().GetComponent<FishController>();
+        const std::string id = controller ? controller->idFish : std::string();
+        const int coin = controller ? controller->multipleCoin : kNormalCoin;
+        AddFishCapacity(id, coin);
+
+        const tc::Ref<tc::GameObject> object(&t->gameObject());
+        world().tweens().Move(*t, GetPosCapacityText(), kFlightSeconds).OnComplete([object] {
+            if (object)
+                object->SetActive(false);
+        });
+        world()
+            .tweens()
+            .Scale(*t, kFlightScale, kFlightShrinkSeconds)
+            .SetLink(*this)
+            .OnComplete([this, id, coin] { ShowPrice(id, coin); });
+        co_await tc::Wait(kFlightGap);
+    }
+}
+
+void FishManager::ShowPrice(const std::string& fishId, int multipleCoin) {
+    const std::optional<int> price = PriceOf(fishId, multipleCoin);
+    if (!price)
+        return;
+    if (UIManager::Instance)
+        UIManager::Instance->SpawnFloatText("+$" + std::to_string(*price),
+                                            GetPosCapacityText(true));
+}
+
+void FishManager::FinisAnimFish(const EventParam& spPos) {
+    const auto* where = std::any_cast<glm::vec3>(&spPos);
+    if (!where) {
+        world().log().Error("FishManager: the event \"FinisAnimFish\" carries no position",
+                            &gameObject());
+        return;
+    }
+    haulRoutine = StartRoutine(ClearFishCaroutine(*where));
+}
+
+tc::Routine FishManager::ClearFishCaroutine(glm::vec3 spPos) {
+    world().sound().PlayEffect(kDropSound);
+    tc::Random& random = world().random();
+    tc::Tweens& tweens = world().tweens();
+    for (std::size_t k = 0; k < fishs.size(); ++k) {
+        tc::Transform* t = fishs[k].Get();
+        if (!t)
+            continue;
+        t->gameObject().SetActive(true);
+        t->SetParent(nullptr, true);
+        t->SetPosition(spPos);
+        t->localScale = glm::vec3(kThrowScale);
+
+        const float a = random.Range(-2.0f, 2.0f);
+        const float b = random.Range(1.0f, 6.0f);
+        const float c = random.Range(-3.0f, 5.0f);
+        tweens.Jump(*t, spPos + glm::vec3(a, b, c), kThrowJumpPower, 1, kThrowSeconds);
+        tweens.Scale(*t, 0.0f, kThrowShrinkSeconds).SetDelay(kThrowShrinkDelay);
+        const int turn = random.Range(90, 360);
+        tweens.Rotate(*t, t->eulerAngles() + glm::vec3(0.0f, static_cast<float>(turn), 0.0f),
+                      kThrowSeconds);
+
+        // The index of the entry's first occurrence decides its wait.
+        const auto first = std::find(fishs.begin(), fishs.end(), fishs[k]) - fishs.begin();
+        co_await tc::Wait(kThrowFirstWait / static_cast<float>(first + 1));
+    }
+    co_await tc::Wait(kThrowLastWait);
+    ClearFish();
+}
+
+void FishManager::ClearCapacity() {
+    capacity = 0;
+    float sum = 0.0f;
+    for (const CaughtFish& c : fishIds) {
+        const std::optional<int> price = PriceOf(c.fishId, c.multipleCoin);
+        if (!price) {
+            world().log().Error("FishManager: a caught fish of kind \"" + tc::OnOneLine(c.fishId) +
+                                    "\" sells for 0",
+                                &gameObject());
+            continue;
+        }
+        sum += static_cast<float>(*price);
+    }
+    if (moneyManager)
+        moneyManager->AddMoney(sum);
+    fishIds.clear();
+    CapacityUpgrage();
 }

@@ -1,34 +1,150 @@
 #pragma once
-// The dive's fish manager. So far it holds what the upgrade tracks talk to: the fish count of a
-// dive and the catch counter text, both computed from UpgradeManager and already final:
-//   Upgrade()          countFish = the larger of GetCapacity() and GetVolumeFish(), logged;
-//   CapacityUpgrage()  counter text "0/" + GetCapacity().
-// The dive itself (rooms, fish population, catch, room change, haul) is still to come.
+// The dive's fish: the one component that owns the fish of a dive, counts the catch, moves the
+// dive from room to room, flies the caught fish to the counter, sells the catch and throws the
+// caught fish onto the ship.
+//
+// Dive start (AcivateFish): platform back to the origin, chain rebuilt, the dive sized from the
+// capacity C (rooms and per-room catch thresholds), the first room filled. Each fish's kind is
+// drawn by weight from the location's table; until one succeeds in a dive, a fish becomes gold
+// (x2, v <= 0.45) or diamond (x5, 0.45 < v < 0.7).
+//
+// At a hit (RemoveFishInList) the catch grows by one and the dive may change room: by the
+// threshold rule (the catch reached the room's threshold, never in the last room) or by the
+// empty-room rule (no live fish left in the room). A room change (NextRoom) takes 4 s and runs
+// on this component. When a caught fish starts its flight (AddFishCapacity) it is recorded for
+// the sale, and a full catch starts the diver's surfacing on this component.
+//
+// Also kept from before: Upgrade() sets countFish to the larger of GetCapacity() and
+// GetVolumeFish(); CapacityUpgrage() writes "0/" and the capacity into the counter.
+//
+// Fish may be destroyed by others (a FishRemover): lists keep their dead references, and every
+// walk that touches the objects skips them. A room with no live fish left is left or ends the
+// dive even when only dead references remain in it.
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include <glm/glm.hpp>
+
+#include "core/event_listener.h"
+#include "fish/caught_fish.h"
 #include "platform/reflect.h"
+#include "platform/routine.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
+class Diver;
+class HarpoonController;
+class LevelSetting;
+class MoneyManager;
+class PlatformController;
 class UpgradeManager;
 
 class FishManager : public tc::Component {
   public:
     TC_COMPONENT(FishManager)
 
-    int countFish = 0;               // fish of one dive
-    tc::Ref<tc::Text> capacityFish;  // the catch counter
+    static constexpr float kGoldRoll = 0.45f;
+    static constexpr float kDiamondRoll = 0.7f;
+    static constexpr float kNextRoomSeconds = 4.0f;
+    static constexpr float kFlightSeconds = 1.0f;
+    static constexpr float kFlightGap = 0.2f;
+    static constexpr float kCounterDepth = 5.0f;
+
+    tc::Ref<LevelSetting> levelSetting;
+    int countFish = 0;  // fish a dive is sized for
     tc::Ref<UpgradeManager> upgradeManager;
+    tc::Ref<HarpoonController> harpoonController;
+    float totalChanceSum = 0.0f;                // upper bound of the kind draw
+    std::vector<tc::Ref<tc::GameObject>> fish;  // fish of the current room still in play
+    std::vector<CaughtFish> fishIds;            // the catch of this dive
+    tc::Ref<tc::Text> capacityFish;             // the catch counter
+    int capacity = 0;                           // fish caught so far in this dive
+    tc::Ref<Diver> diver;
+    bool isSpawnRareFish = false;  // a gold or diamond fish exists in this dive
+    tc::Ref<MoneyManager> moneyManager;
+    std::vector<tc::Ref<tc::Transform>> fishs;      // every fish hit in this dive
+    std::vector<tc::Ref<tc::Transform>> fishsLast;  // fish of the latest shot, before the flight
+    bool isUpDiver = false;                         // surfacing started for this dive
+    tc::Ref<tc::GameObject> spawnParent;            // parent and frame of the fish
+    tc::Ref<PlatformController> platformController;
+    int countRoom = 0;  // rooms of this dive, 1 to 5
+    tc::RoutineHandle haulRoutine;
+    int countFishInRoom = 0;
+    int currentRoom = 0;
+    bool isAnimNextRoom = false;     // a room change is under way
+    std::vector<int> roomFishCount;  // catch thresholds, one per room
 
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
+    void Update() override;
 
+    // --- population
+    void AcivateFish();
+    // Creates at most one fish of a kind drawn by weight.
+    void SpawnFish(bool isNextRoom);
+    void CountRoomFish();
+    void ClearFish();
+    void FindTotalChanceSum();
+
+    // --- catch, counter and room advance
     void Upgrade();
     void CapacityUpgrage();
+    void ActivateCapacityText();
+    void DiactivateCapacityText();
+    // The world point 5 units in front of the main camera under the counter.
+    glm::vec3 GetPosCapacityText() const;
+    // The counter's screen position (the argument is not read).
+    glm::vec3 GetPosCapacityText(bool isCanvasPos) const;
+    // At a hit, for every struck fish, after its Stop().
+    void RemoveFishInList(tc::GameObject& gm);
+    // When a caught fish starts its flight to the counter.
+    void AddFishCapacity(const std::string& fishId, int multipleCoin);
+    tc::Routine NextRoom();
+    void ScareFish();
+
+    // --- haul and sale
+    // Flies the fish of the latest shot to the counter; the spear starts it on itself.
+    tc::Routine AnimationFishInCapacity();
+    // Handler of the bus event "FinisAnimFish", which carries the diver's world position.
+    void FinisAnimFish(const EventParam& spPos);
+    tc::Routine ClearFishCaroutine(glm::vec3 spPos);
+    // Sells the catch and resets the counter.
+    void ClearCapacity();
 
     static void Reflect(tc::Reflector& r) {
+        r.Field("countFish", &FishManager::countFish);
         r.Field("capacityFish", &FishManager::capacityFish);
+        r.Field("spawnParent", &FishManager::spawnParent);
+        r.Operation("AcivateFish", &FishManager::AcivateFish);
         r.Operation("Upgrade", &FishManager::Upgrade);
         r.Operation("CapacityUpgrage", &FishManager::CapacityUpgrage);
+        r.Operation("ActivateCapacityText", &FishManager::ActivateCapacityText);
+        r.Operation("DiactivateCapacityText", &FishManager::DiactivateCapacityText);
+        r.Operation("ClearCapacity", &FishManager::ClearCapacity);
+        r.Operation("ClearFish", &FishManager::ClearFish);
     }
+
+  private:
+    // Creates one fish of a kind: the rare roll, the template, the copy under spawnParent.
+    void CreateFish(const std::string& id, bool isNextRoom);
+    // The coins of one caught fish, or nothing when its kind cannot be found (logged).
+    std::optional<int> PriceOf(const std::string& fishId, int multipleCoin) const;
+    // The floating "+$" price text at the counter.
+    void ShowPrice(const std::string& fishId, int multipleCoin);
+    // The live fish of the current room.
+    int LiveFishInRoom() const;
+    // Starts a room change: one more room at the far end, then the 4 s sequence.
+    void StartRoomChange(const char* why);
+    // The diver's surfacing sequence, once per dive.
+    void StartSurfacing();
+    // A room with no live fish left: the next room, or surfacing when the room was filled with
+    // no fish at all.
+    void LeaveEmptyRoom();
+
+    bool inWater_ = false;           // between ActivateCapacityText and DiactivateCapacityText
+    bool roomReceivedFish_ = false;  // the current room was filled with at least one fish
 };

@@ -38,6 +38,10 @@
 // A type that wants to check its own data after loading (for example the invariants of a table)
 // declares `std::string ValidateContent() const`, returning an empty text when all is well or
 // the problem otherwise; the loader reports it as a content error at that component or asset.
+// A type that can say where the problem lies declares
+// `std::string ValidateContent(std::string& where) const` instead, setting `where` to the JSON
+// pointer of the bad part relative to the instance ("/levelFish/2/fishChances"), as ReadJson
+// does; the error then points there.
 
 #include <cstddef>
 #include <cstdint>
@@ -147,7 +151,8 @@ struct TypeDesc {
     // Record: fields are described on first use, so a record may hold a list of itself.
     void (*reflect)(Reflector&) = nullptr;
     const std::vector<FieldDesc>& fields() const;
-    std::string (*validate)(const void* record) = nullptr;  // optional ValidateContent
+    // Optional ValidateContent; `where` is set to the bad part's pointer relative to the record.
+    std::string (*validate)(const void* record, std::string& where) = nullptr;
 
     // ObjectRef
     RefTarget refTarget = RefTarget::GameObject;
@@ -195,7 +200,8 @@ struct ReflectedType {
     std::string_view name;
     std::type_index type = typeid(void);
     void (*reflect)(Reflector&) = nullptr;
-    std::string (*validate)(const void* instance) = nullptr;  // instance: Component* or Asset*
+    // Optional ValidateContent of a Component* or Asset*; `where` as for records.
+    std::string (*validate)(const void* instance, std::string& where) = nullptr;
     // Components
     std::unique_ptr<Component> (*createComponent)() = nullptr;
     Component* (*findComponent)(const GameObject& go) = nullptr;
@@ -233,9 +239,21 @@ concept HasStaticTypeName = requires {
     { T::StaticTypeName() } -> std::convertible_to<std::string_view>;
 };
 template <class T>
-concept HasValidate = requires(const T& t) {
+concept HasValidateAt = requires(const T& t, std::string& where) {
+    { t.ValidateContent(where) } -> std::convertible_to<std::string>;
+};
+template <class T>
+concept HasValidate = HasValidateAt<T> || requires(const T& t) {
     { t.ValidateContent() } -> std::convertible_to<std::string>;
 };
+// Runs either form of ValidateContent.
+template <class T>
+std::string RunValidate(const T& t, std::string& where) {
+    if constexpr (HasValidateAt<T>)
+        return std::string(t.ValidateContent(where));
+    else
+        return std::string(t.ValidateContent());
+}
 template <class T>
 concept HasCustomJson = requires(T& t, const T& c, const nlohmann::ordered_json& j,
                                  nlohmann::ordered_json& out, std::string& where) {
@@ -426,8 +444,8 @@ TypeDesc MakeDesc() {
         d.name = ReadableTypeName(typeid(T));
         d.reflect = [](Reflector& r) { T::Reflect(r); };
         if constexpr (HasValidate<T>)
-            d.validate = [](const void* p) {
-                return std::string(static_cast<const T*>(p)->ValidateContent());
+            d.validate = [](const void* p, std::string& where) {
+                return RunValidate(*static_cast<const T*>(p), where);
             };
     } else {
         static_assert(kAlwaysFalse<T>,
@@ -453,14 +471,12 @@ ReflectedType MakeReflectedType(std::string_view name) {
     t.reflect = [](Reflector& r) { T::Reflect(r); };
     if constexpr (HasValidate<T>) {
         if constexpr (std::is_base_of_v<Component, T>)
-            t.validate = [](const void* p) {
-                return std::string(
-                    static_cast<const T*>(static_cast<const Component*>(p))->ValidateContent());
+            t.validate = [](const void* p, std::string& where) {
+                return RunValidate(*static_cast<const T*>(static_cast<const Component*>(p)), where);
             };
         else
-            t.validate = [](const void* p) {
-                return std::string(
-                    static_cast<const T*>(static_cast<const Asset*>(p))->ValidateContent());
+            t.validate = [](const void* p, std::string& where) {
+                return RunValidate(*static_cast<const T*>(static_cast<const Asset*>(p)), where);
             };
     }
     return t;

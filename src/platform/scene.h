@@ -101,6 +101,8 @@ class GameObject final : public Object {
     bool isTemplate() const { return engine_.isTemplate; }
     bool surviveSceneLoads() const { return engine_.surviveSceneLoads; }
     bool activationPending() const { return engine_.activationPending; }
+    // Destroy was called on it; it goes at the end of the frame.
+    bool pendingDestroy() const { return engine_.pendingDestroy; }
 
   private:
     friend class EngineState;

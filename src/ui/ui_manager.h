@@ -1,35 +1,109 @@
 #pragma once
-// The location's interface manager. So far it holds what the economy talks to, already final:
-// the static Instance (the last one created registers) and the offline-earnings window,
-// OpenOfflineEarned (shows the window, keeps the amount in earnedOffline, writes "$" and the
-// rounded amount) and ConfirmOfflineEarned (pays the unrounded amount, hides the window).
-// The start screen, settings, depth counter and floating texts are still to come.
+// The location's interface manager: the start screen, the game-press flag, the offline-earnings
+// window, the settings panel with its three toggles, the depth counter and floating texts.
+//
+// - Instance: the last UIManager created registers (a new scene's replaces the old one's).
+// - isActive: the last press went down with no interface control selected, i.e. it was meant for
+//   the game. Tested in Update on the frame of each press; kept between presses; cleared when the
+//   start screen returns, so the diver waits for a fresh press.
+// - Settings: "sound", "music" and "vibro" in the save store (1 on, 0 off; only 1 reads as on;
+//   an absent key is on). Read before the first frame without writing anything; a key is written
+//   only when its toggle is used. Toggles work only while the settings panel is open.
+// - The offline-earnings window (final): OpenOfflineEarned shows it, keeps the amount in
+//   earnedOffline and writes "$" and the rounded amount; ConfirmOfflineEarned pays the unrounded
+//   amount and hides it.
+
+#include <string>
+
+#include <glm/glm.hpp>
 
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
 
 class MoneyManager;
+class UpgradeManager;
 
 class UIManager : public tc::Component {
   public:
     TC_COMPONENT(UIManager)
 
+    // How far a floating text rises, in the canvas's reference pixels, and for how long.
+    static constexpr float kFloatTextRise = 300.0f;
+    static constexpr float kFloatTextRiseSeconds = 0.5f;
+
     static inline tc::Ref<UIManager> Instance;
 
+    bool isActive = false;  // the last press was a game press (not shown to the designer)
+    tc::Ref<tc::GameObject> patternFloatText;  // template: an interface element with a Text
+    tc::Ref<tc::Transform> canvas;             // where floating texts are created
+    tc::Ref<tc::Text> depth;                   // the depth counter label
+    tc::Ref<UpgradeManager> upgradeManager;
+    tc::Ref<tc::Image> activeSound;  // on- and off-pictures of the three toggles
+    tc::Ref<tc::Image> activeMusic;
+    tc::Ref<tc::Image> activeVibro;
+    tc::Ref<tc::Image> disactiveSound;
+    tc::Ref<tc::Image> disactiveMusic;
+    tc::Ref<tc::Image> disactiveVibro;
+    tc::Ref<tc::GameObject> startScreen;
     tc::Ref<tc::GameObject> offineEarning;  // the offline-earnings window
     tc::Ref<tc::Text> moneyEarning;         // the amount text inside it
     tc::Ref<MoneyManager> moneyManager;
+    bool isOpenSetting = false;
+    bool isSound = true;
+    bool isMusic = true;
+    bool isVibro = true;  // read by every haptic impulse
     float earnedOffline = 0.0f;
 
+    // Before Diver and HarpoonController, which read isActive in the frame of the press.
+    static constexpr int kExecutionOrder = -100;
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
 
     void OpenOfflineEarned(float earning);
     void ConfirmOfflineEarned();
+    void DisableStartScreen();
+    void ActivateStartScreen();
+    void ActivateDepthAnimation();
+    void OpenSetting();
+    void SoundSetting();
+    void MusicSetting();
+    void VibroSetting();
+    // isActive <- no interface control is selected.
+    void IsPointerOverUIObject();
+    // A text at a window point (pos) that rises, fades and goes away after a second.
+    void SpawnFloatText(const std::string& txt, const glm::vec3& pos);
 
     static void Reflect(tc::Reflector& r) {
+        r.Field("patternFloatText", &UIManager::patternFloatText);
+        r.Field("canvas", &UIManager::canvas);
+        r.Field("depth", &UIManager::depth);
+        r.Field("activeSound", &UIManager::activeSound);
+        r.Field("activeMusic", &UIManager::activeMusic);
+        r.Field("activeVibro", &UIManager::activeVibro);
+        r.Field("disactiveSound", &UIManager::disactiveSound);
+        r.Field("disactiveMusic", &UIManager::disactiveMusic);
+        r.Field("disactiveVibro", &UIManager::disactiveVibro);
+        r.Field("startScreen", &UIManager::startScreen);
         r.Field("offineEarning", &UIManager::offineEarning);
         r.Field("moneyEarning", &UIManager::moneyEarning);
         r.Operation("ConfirmOfflineEarned", &UIManager::ConfirmOfflineEarned);
+        r.Operation("OpenSetting", &UIManager::OpenSetting);
+        r.Operation("SoundSetting", &UIManager::SoundSetting);
+        r.Operation("MusicSetting", &UIManager::MusicSetting);
+        r.Operation("VibroSetting", &UIManager::VibroSetting);
+        r.Operation("DisableStartScreen", &UIManager::DisableStartScreen);
+        r.Operation("ActivateStartScreen", &UIManager::ActivateStartScreen);
+        r.Operation("ActivateDepthAnimation", &UIManager::ActivateDepthAnimation);
     }
+
+  private:
+    // Logs that a designer reference the operation needs is not set (the operation is skipped).
+    void Missing(const char* field, const char* operation);
+    // The value the depth counter's tween steps, shown on every update.
+    int depthCounter_ = 0;
+    tc::Tween depthCount_, depthFade_;
 };

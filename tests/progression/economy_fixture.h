@@ -11,12 +11,15 @@
 #include <vector>
 
 #include "core/data_loader_controller.h"
+#include "core/event_manager.h"
 #include "engine/content/scene_source.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
+#include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "fish/fish_manager.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
@@ -77,6 +80,8 @@ class EconomyTest : public ::testing::Test {
     void SetUp() override {
         world.SetLog(log);
         world.SetSound(sound);
+        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
+        tc::InstallEngineSystems(world, 7);
         world.SetClock(clock);
         world.SetLaunchFocus(false);
         auto scenes = std::make_shared<tc::CodeSceneSource>();
@@ -109,6 +114,7 @@ class EconomyTest : public ::testing::Test {
         here = Location{};
 
         tc::GameObject& managers = world.CreateGameObject("Managers");
+        managers.AddComponent<EventManager>();  // every location has its bus
         here.upgrades = &managers.AddComponent<UpgradeManager>();
         here.money = &managers.AddComponent<MoneyManager>();
         here.fish = &managers.AddComponent<FishManager>();

@@ -12,8 +12,10 @@
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
+#include "engine/services/recording_haptics.h"
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
+#include "engine/world/install_engine_systems.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
 #include "progression/money_manager.h"
@@ -67,6 +69,8 @@ class EconomySceneFileTest : public ::testing::Test {
     void SetUp() override {
         world.SetLog(log);
         world.SetSound(sound);
+        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
+        tc::InstallEngineSystems(world, 7);
         world.SetClock(std::make_shared<tc::ManualClock>(tc::LocalDateTime{2026, 3, 7, 9, 5, 0}));
         world.SetLaunchFocus(false);
         files->Add("scenes/Startup.json", kStartup);

@@ -94,7 +94,7 @@ TEST_F(MoneyManagerTest, AddMoneyRefusesAnAmountThatWouldBreakTheBalance) {
     here.money->AddMoney(std::numeric_limits<float>::infinity());
     EXPECT_EQ(here.money->GetMoney(), 110.0f);
     EXPECT_EQ(SaveData(), Record("", "", "money&110"));
-    EXPECT_EQ(Errors().size(), 3u);  // the fish count line and the two refusals
+    EXPECT_EQ(Errors().size(), 2u);  // the two refusals
 }
 
 TEST_F(MoneyManagerTest, TheMoneyPanelIsItsTextsParent) {
@@ -160,6 +160,7 @@ TEST_F(MoneyManagerTest, ComingBackOffersTheEarningsOfTheTimeAwayUpToSixHours) {
 TEST_F(MoneyManagerTest, ComingBackLogsTheStoredTimeAndLeavesItAsItWas) {
     Launch(Record("gameTime&03/07/2026 08:00:00", "", "money&0"));
     StartLocation();
+    log->Clear();  // the start-up lines (the fish count) are not this case's
     world.SendFocus(true);
     EXPECT_EQ(log->Messages(tc::LogLevel::Debug), std::vector<std::string>{"03/07/2026 08:00:00"});
     EXPECT_FLOAT_EQ(here.ui->earnedOffline, 325.0f);  // 65 minutes at 5

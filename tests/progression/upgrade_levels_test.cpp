@@ -28,7 +28,7 @@ TEST_F(UpgradeLevelsTest, ANewGameStartsAtTheFirstLevelOfEveryTrack) {
 }
 
 // The fish manager is told the fish count (the larger of capacity and depth volume) and the
-// capacity once the levels are known; it logs the count.
+// capacity once the levels are known; it logs the count as a debug line, not an error.
 TEST_F(UpgradeLevelsTest, StoredLevelsDecideTheDiveBeforeTheFirstFrame) {
     struct Case {
         const char* ints;
@@ -50,7 +50,9 @@ TEST_F(UpgradeLevelsTest, StoredLevelsDecideTheDiveBeforeTheFirstFrame) {
         EXPECT_EQ(here.upgrades->GetDepthMetrs(), c.metres);
         EXPECT_EQ(here.fish->countFish, c.countFish);
         EXPECT_EQ(here.capacityText->text, c.counter);
-        EXPECT_EQ(Errors(), std::vector<std::string>{std::to_string(c.countFish)});
+        EXPECT_EQ(log->Messages(tc::LogLevel::Debug),
+                  std::vector<std::string>{std::to_string(c.countFish)});
+        EXPECT_TRUE(Errors().empty());
     }
 }
 

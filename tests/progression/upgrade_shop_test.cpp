@@ -212,7 +212,7 @@ TEST_F(UpgradeShopTest, WithoutALoaderALocationIsNotSoldAtAll) {
     EXPECT_EQ(sound->Effects(), std::vector<std::string>{"Tap"});
     EXPECT_EQ(SaveData(), record);
     EXPECT_EQ(here.money->GetMoney(), 7000.0f);
-    EXPECT_EQ(Errors().size(), 2u);  // the fish count line and the refusal
+    EXPECT_EQ(Errors().size(), 1u);  // the refusal
 }
 
 }  // namespace

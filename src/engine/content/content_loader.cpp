@@ -10,6 +10,8 @@ namespace {
 
 constexpr std::string_view kObjectKeys[] = {"name",      "tag",        "layer",   "active",
                                             "transform", "components", "children"};
+constexpr std::string_view kInstanceKeys[] = {"prefab", "name",      "tag",      "layer",
+                                              "active", "transform", "overrides"};
 constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 // Deeper hierarchies than this are taken for broken (or hostile) files, not scenes.
 constexpr int kMaxObjectDepth = 128;
@@ -88,24 +90,32 @@ class AssetReferences final : public ReferenceSource {
 
 }  // namespace
 
-// Builds the objects of one scene or prefab file, pass by pass.
+// Builds the objects of one scene or prefab file, pass by pass. Prefab instances inside it are
+// built from their prefab files in the same passes; each file being read is a Scope with its
+// own reader, so every problem names the file and pointer it lies in.
 class ContentLoader::Build final : public ReferenceSource {
   public:
-    Build(ContentLoader& loader, std::string file)
-        : loader_(loader), reader_(std::move(file), *this) {}
+    Build(ContentLoader& loader, std::string file) : loader_(loader) {
+        scopes_.push_back(std::make_unique<Scope>(*this, std::move(file), nullptr));
+        current_ = scopes_.back().get();
+    }
 
     // Pass 1: the object, its components (empty) and its children.
     GameObject* CreateObject(const Json& json, const std::string& pointer, Transform* parent,
                              bool templateRoot, int depth);
-    // Pass 2: every component's fields, with references resolved.
+    // Pass 2: every component's fields, with references resolved, then the instances'
+    // overrides (inner instances first, so the outer file has the last word).
     bool ReadFields();
     // Pass 3: the types' own checks of their data.
     bool Validate();
 
-    const ContentError& error() const { return reader_.error(); }
+    // The problem that stopped the build, with the instances it lies inside.
+    ContentError error() const;
     std::vector<GameObject*> roots;
 
     GameObject* FindObject(std::string_view path, std::string& problem) override;
+    // The object at a path from the file's top-level objects.
+    GameObject* FindInRoots(std::string_view path, std::string& problem);
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return loader_.PrefabFor(path, error);
     }
@@ -114,7 +124,7 @@ class ContentLoader::Build final : public ReferenceSource {
     }
 
     bool Fail(const std::string& pointer, std::string problem) {
-        return reader_.Fail(pointer, std::move(problem));
+        return reader().Fail(pointer, std::move(problem));
     }
     // Runs `each(item, itsPointer)` over `list`, which must be an array of `what` at `pointer`;
     // stops at the first item that fails.
@@ -128,9 +138,33 @@ class ContentLoader::Build final : public ReferenceSource {
                 return false;
         return true;
     }
-    JsonFieldReader& reader() { return reader_; }
+    JsonFieldReader& reader() { return current_->reader; }
 
   private:
+    // One file being read: the scene or prefab itself, or a prefab file instanced inside it.
+    struct Scope final : public ReferenceSource {
+        Scope(Build& b, std::string f, Scope* up)
+            : build(b), reader(std::move(f), *this), parent(up) {}
+        // References from inside an instance: a path that starts with the prefab root's name
+        // stays inside the instance, any other path is looked up where the instance stands.
+        GameObject* FindObject(std::string_view path, std::string& problem) override;
+        GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
+            return build.LoadPrefab(path, error);
+        }
+        std::shared_ptr<const Asset> LoadAsset(std::string_view path,
+                                               ContentError& error) override {
+            return build.LoadAsset(path, error);
+        }
+
+        Build& build;
+        JsonFieldReader reader;
+        Scope* parent;                     // null for the file being built
+        std::shared_ptr<const Json> json;  // an instanced prefab's parsed file
+        GameObject* root = nullptr;        // the instance's root object
+        std::string rootName;              // the root's name in the prefab file
+        std::string referencedFrom;        // "scenes/s.json at /objects/2" (outermost last)
+        ContentError parseError;           // the prefab file could not be parsed
+    };
     // The top-level objects by name, so that each reference of a big scene finds its first
     // name at once instead of walking every top-level object; grown as roots are added.
     std::unordered_map<std::string, std::vector<GameObject*>> rootsByName_;
@@ -138,18 +172,59 @@ class ContentLoader::Build final : public ReferenceSource {
 
     struct Built {
         Component* component;
+        GameObject* owner;
         const ReflectedType* type;
         const Json* json;
         std::string pointer;
+        Scope* scope;
+    };
+    struct Override {
+        std::size_t built;  // index into components_
+        const Json* fields;
+        std::string pointer;
+        Scope* scope;
     };
 
     bool ReadTransform(GameObject& go, const Json& json, const std::string& pointer);
     bool CreateComponent(GameObject& go, const Json& json, const std::string& pointer);
+    GameObject* CreateInstance(const Json& json, const std::string& pointer, Transform* parent,
+                               bool templateRoot, int depth);
+    bool ReadObjectSettings(GameObject& go, const Json& json, const std::string& pointer);
+    bool ReadOverrides(GameObject& root, const Scope& inner, const Json& json,
+                       const std::string& pointer);
+    bool ReadComponentFields(const Built& b, const Json& json, const std::string& pointer,
+                             JsonFieldReader& reader);
 
     ContentLoader& loader_;
-    JsonFieldReader reader_;
+    std::vector<std::unique_ptr<Scope>> scopes_;
+    Scope* current_ = nullptr;
     std::vector<Built> components_;
+    std::vector<Override> overrides_;
 };
+
+GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::string& problem) {
+    if (!parent)
+        return build.FindInRoots(path, problem);
+    const std::string_view first = path.substr(0, path.find('/'));
+    if (first == rootName && root)
+        return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())),
+                                problem);
+    return parent->FindObject(path, problem);
+}
+
+ContentError ContentLoader::Build::error() const {
+    for (const auto& scope : scopes_) {
+        ContentError e = scope->parseError.empty() ? scope->reader.error() : scope->parseError;
+        if (e.empty())
+            continue;
+        if (!scope->referencedFrom.empty())
+            e.referencedFrom = e.referencedFrom.empty()
+                                   ? scope->referencedFrom
+                                   : e.referencedFrom + ", " + scope->referencedFrom;
+        return e;
+    }
+    return {};
+}
 
 GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::string& pointer,
                                                Transform* parent, bool templateRoot, int depth) {
@@ -162,6 +237,8 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
         Fail(pointer, "wrong value type: expected an object, got " + DescribeJson(json));
         return nullptr;
     }
+    if (json.contains("prefab"))
+        return CreateInstance(json, pointer, parent, templateRoot, depth);
     for (auto it = json.begin(); it != json.end(); ++it)
         if (!IsOneOf(it.key(), kObjectKeys)) {
             Fail(PointerTo(pointer, it.key()),
@@ -171,8 +248,8 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
         }
 
     std::string name = "GameObject";
-    if (json.contains("name") && !reader_.ReadValue(detail::Describe<std::string>(), &name,
-                                                    json["name"], PointerTo(pointer, "name")))
+    if (json.contains("name") && !reader().ReadValue(detail::Describe<std::string>(), &name,
+                                                     json["name"], PointerTo(pointer, "name")))
         return nullptr;
 
     EngineWorld& world = loader_.world_;
@@ -183,21 +260,7 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
         loader_.builtRoots_.emplace_back(&go);
     }
 
-    if (json.contains("tag") && !reader_.ReadValue(detail::Describe<std::string>(), &go.tag,
-                                                   json["tag"], PointerTo(pointer, "tag")))
-        return nullptr;
-    if (json.contains("layer") && !reader_.ReadValue(detail::Describe<Layer>(), &go.layer,
-                                                     json["layer"], PointerTo(pointer, "layer")))
-        return nullptr;
-    if (json.contains("active")) {
-        bool active = true;
-        if (!reader_.ReadValue(detail::Describe<bool>(), &active, json["active"],
-                               PointerTo(pointer, "active")))
-            return nullptr;
-        go.SetActive(active);
-    }
-    if (json.contains("transform") &&
-        !ReadTransform(go, json["transform"], PointerTo(pointer, "transform")))
+    if (!ReadObjectSettings(go, json, pointer))
         return nullptr;
 
     if (json.contains("components") &&
@@ -215,6 +278,151 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
     return &go;
 }
 
+bool ContentLoader::Build::ReadObjectSettings(GameObject& go, const Json& json,
+                                              const std::string& pointer) {
+    JsonFieldReader& r = reader();
+    if (json.contains("tag") && !r.ReadValue(detail::Describe<std::string>(), &go.tag, json["tag"],
+                                             PointerTo(pointer, "tag")))
+        return false;
+    if (json.contains("layer") && !r.ReadValue(detail::Describe<Layer>(), &go.layer, json["layer"],
+                                               PointerTo(pointer, "layer")))
+        return false;
+    if (json.contains("active")) {
+        bool active = true;
+        if (!r.ReadValue(detail::Describe<bool>(), &active, json["active"],
+                         PointerTo(pointer, "active")))
+            return false;
+        go.SetActive(active);
+    }
+    if (json.contains("transform") &&
+        !ReadTransform(go, json["transform"], PointerTo(pointer, "transform")))
+        return false;
+    return true;
+}
+
+// {"prefab": "prefabs/x.json", "name", "tag", "layer", "active", "transform", "overrides"}: the
+// prefab file's objects built here, then this object's own settings over the instance root's.
+GameObject* ContentLoader::Build::CreateInstance(const Json& json, const std::string& pointer,
+                                                 Transform* parent, bool templateRoot, int depth) {
+    for (auto it = json.begin(); it != json.end(); ++it)
+        if (!IsOneOf(it.key(), kInstanceKeys)) {
+            Fail(PointerTo(pointer, it.key()),
+                 "unknown field \"" + it.key() +
+                     "\" of a prefab instance (known fields: " + KnownKeys(kInstanceKeys) + ")");
+            return nullptr;
+        }
+    const std::string prefabAt = PointerTo(pointer, "prefab");
+    std::string path;
+    if (!reader().ReadValue(detail::Describe<std::string>(), &path, json["prefab"], prefabAt))
+        return nullptr;
+    std::string problem;
+    if (!IsValidContentPath(path, problem)) {
+        Fail(prefabAt, problem);
+        return nullptr;
+    }
+    for (const Scope* s = current_; s; s = s->parent)
+        if (s->reader.file() == path) {
+            Fail(prefabAt, "prefab \"" + path + "\" contains an instance of itself");
+            return nullptr;
+        }
+
+    loader_.instanced_.insert(path);
+    auto parsed = std::make_shared<Json>();
+    ContentError parseError;
+    if (!loader_.ParseFile(path, "prefab", *parsed, parseError)) {
+        if (parseError.file.empty()) {
+            Fail(prefabAt, parseError.problem);
+        } else {
+            // A syntax error of the prefab file: recorded in the scope of that file.
+            scopes_.push_back(std::make_unique<Scope>(*this, path, current_));
+            Scope& broken = *scopes_.back();
+            broken.referencedFrom =
+                current_->reader.file() + " at " + prefabAt +
+                (current_->referencedFrom.empty() ? "" : ", " + current_->referencedFrom);
+            broken.parseError = parseError;
+        }
+        return nullptr;
+    }
+
+    Scope* outer = current_;
+    scopes_.push_back(std::make_unique<Scope>(*this, path, outer));
+    Scope& inner = *scopes_.back();
+    inner.json = parsed;
+    inner.referencedFrom = outer->reader.file() + " at " + pointer +
+                           (outer->referencedFrom.empty() ? "" : ", " + outer->referencedFrom);
+    inner.rootName = "GameObject";
+    if (parsed->is_object() && parsed->contains("name") && (*parsed)["name"].is_string())
+        inner.rootName = (*parsed)["name"].get<std::string>();
+
+    current_ = &inner;
+    GameObject* root = CreateObject(*inner.json, "", parent, templateRoot, depth + 1);
+    current_ = outer;
+    if (!root)
+        return nullptr;
+    inner.root = root;
+
+    if (json.contains("name") && !reader().ReadValue(detail::Describe<std::string>(), &root->name,
+                                                     json["name"], PointerTo(pointer, "name")))
+        return nullptr;
+    if (!ReadObjectSettings(*root, json, pointer))
+        return nullptr;
+    if (json.contains("overrides") &&
+        !ReadOverrides(*root, inner, json["overrides"], PointerTo(pointer, "overrides")))
+        return nullptr;
+    return root;
+}
+
+// {"Path/Inside": {"ComponentType": {"field": value}}}, paths from the instance root ("" is the
+// root itself). The values are read in pass 2, in this file, after the prefab's own.
+bool ContentLoader::Build::ReadOverrides(GameObject& root, const Scope& inner, const Json& json,
+                                         const std::string& pointer) {
+    if (!json.is_object())
+        return Fail(pointer,
+                    "wrong value type: expected {\"Path/Inside\": {\"ComponentType\": {fields}}}, "
+                    "got " +
+                        DescribeJson(json));
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string at = PointerTo(pointer, it.key());
+        GameObject* target = &root;
+        if (!it.key().empty()) {
+            std::string problem;
+            target = FindObjectByPath({&root}, root.name + "/" + it.key(), problem);
+            if (!target)
+                return Fail(at, "bad override path \"" + it.key() + "\" in prefab \"" +
+                                    inner.reader.file() + "\": " + problem);
+        }
+        const Json& byType = it.value();
+        if (!byType.is_object())
+            return Fail(at, "wrong value type: expected {\"ComponentType\": {fields}}, got " +
+                                DescribeJson(byType));
+        for (auto c = byType.begin(); c != byType.end(); ++c) {
+            const std::string typeAt = PointerTo(at, c.key());
+            if (!FindComponentType(c.key()))
+                return Fail(typeAt, "unknown component type \"" + c.key() + "\"");
+            std::vector<std::size_t> matches;
+            for (std::size_t i = 0; i < components_.size(); ++i)
+                if (components_[i].owner == target && components_[i].type->name == c.key())
+                    matches.push_back(i);
+            const std::string where =
+                it.key().empty() ? "the instance root" : "\"" + it.key() + "\"";
+            if (matches.empty())
+                return Fail(typeAt, "bad override: " + where + " of prefab \"" +
+                                        inner.reader.file() + "\" has no " + c.key() +
+                                        " component");
+            if (matches.size() > 1)
+                return Fail(typeAt, "ambiguous override: " + where + " of prefab \"" +
+                                        inner.reader.file() + "\" has " +
+                                        std::to_string(matches.size()) + " " + c.key() +
+                                        " components");
+            if (!c.value().is_object())
+                return Fail(typeAt, "wrong value type: expected an object of " + c.key() +
+                                        " fields, got " + DescribeJson(c.value()));
+            overrides_.push_back({matches.front(), &c.value(), typeAt, current_});
+        }
+    }
+    return true;
+}
+
 bool ContentLoader::Build::ReadTransform(GameObject& go, const Json& json,
                                          const std::string& pointer) {
     if (!json.is_object())
@@ -228,6 +436,7 @@ bool ContentLoader::Build::ReadTransform(GameObject& go, const Json& json,
                         "unknown field \"" + it.key() +
                             "\" of a transform (known fields: position, rotation, scale)");
     Transform& t = go.transform();
+    JsonFieldReader& reader_ = reader();
     if (json.contains("position") &&
         !reader_.ReadValue(detail::Describe<glm::vec3>(), &t.localPosition, json["position"],
                            PointerTo(pointer, "position")))
@@ -261,27 +470,35 @@ bool ContentLoader::Build::CreateComponent(GameObject& go, const Json& json,
     std::unique_ptr<Component> c = type->createComponent();
     Component* component = c.get();
     go.Attach(std::move(c));
-    components_.push_back({component, type, &json, pointer});
+    components_.push_back({component, &go, type, &json, pointer, current_});
     return true;
 }
 
-bool ContentLoader::Build::ReadFields() {
-    for (const Built& b : components_) {
-        // "enabled" is the component's own flag unless the type reflects a field of that name.
-        const bool ownEnabledField = b.type->FindField("enabled") != nullptr;
-        std::vector<std::string_view> skip = {"type"};
-        if (!ownEnabledField && b.json->contains("enabled")) {
-            bool enabled = true;
-            if (!reader_.ReadValue(detail::Describe<bool>(), &enabled, (*b.json)["enabled"],
-                                   PointerTo(b.pointer, "enabled")))
-                return false;
-            b.component->SetEnabled(enabled);
-            skip.push_back("enabled");
-        }
-        if (!reader_.ReadFields(b.type->fields(), InstanceOf(*b.component), *b.json, b.pointer,
-                                skip, b.type->name))
+bool ContentLoader::Build::ReadComponentFields(const Built& b, const Json& json,
+                                               const std::string& pointer,
+                                               JsonFieldReader& reader) {
+    // "enabled" is the component's own flag unless the type reflects a field of that name.
+    const bool ownEnabledField = b.type->FindField("enabled") != nullptr;
+    std::vector<std::string_view> skip = {"type"};
+    if (!ownEnabledField && json.contains("enabled")) {
+        bool enabled = true;
+        if (!reader.ReadValue(detail::Describe<bool>(), &enabled, json["enabled"],
+                              PointerTo(pointer, "enabled")))
             return false;
+        b.component->SetEnabled(enabled);
+        skip.push_back("enabled");
     }
+    return reader.ReadFields(b.type->fields(), InstanceOf(*b.component), json, pointer, skip,
+                             b.type->name);
+}
+
+bool ContentLoader::Build::ReadFields() {
+    for (const Built& b : components_)
+        if (!ReadComponentFields(b, *b.json, b.pointer, b.scope->reader))
+            return false;
+    for (const Override& o : overrides_)
+        if (!ReadComponentFields(components_[o.built], *o.fields, o.pointer, o.scope->reader))
+            return false;
     return true;
 }
 
@@ -289,14 +506,19 @@ bool ContentLoader::Build::Validate() {
     for (const Built& b : components_) {
         if (!b.type->validate)
             continue;
-        std::string problem = b.type->validate(InstanceOf(*b.component));
+        std::string where;
+        std::string problem = b.type->validate(InstanceOf(*b.component), where);
         if (!problem.empty())
-            return Fail(b.pointer, std::move(problem));
+            return b.scope->reader.Fail(b.pointer + where, std::move(problem));
     }
     return true;
 }
 
 GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
+    return current_->FindObject(path, problem);
+}
+
+GameObject* ContentLoader::Build::FindInRoots(std::string_view path, std::string& problem) {
     for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
         rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
     // The roots of that first name, in the order of `roots`: the same matches a walk finds.
@@ -559,9 +781,10 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
         return nullptr;
     }
     if (type->validate) {
-        std::string why = type->validate(InstanceOf(*asset));
+        std::string where;
+        std::string why = type->validate(InstanceOf(*asset), where);
         if (!why.empty())
-            return fail("", why);
+            return fail(std::move(where), why);
     }
     std::shared_ptr<const Asset> shared = std::move(asset);
     assets_.emplace(std::string(path), shared);

@@ -7,6 +7,16 @@
 //   object {"name", "tag", "layer": "Default"|"IgnoreRaycast", "active",
 //           "transform": {"position", "rotation" (Euler degrees), "scale"},
 //           "components": [{"type": "Name", "enabled"?, ...fields}], "children": [object, ...]}
+//   instance {"prefab": "prefabs/x.json", "name", "tag", "layer", "active", "transform",
+//             "overrides": {"Path/Inside": {"ComponentType": {"field": value}}}}
+//
+// An instance is the prefab file's objects built in place (no template is kept), with the
+// instance's name, settings and transform members over the prefab root's, then the overrides
+// read over the prefab's values ("" names the root; paths are child names below it). Inside the
+// instance, a {"ref"} that starts with the prefab root's name stays in this instance; any other
+// path is looked up where the instance stands (the scene), so a prefab may refer out to the
+// scene's objects. Problems name the file they lie in: the prefab's own data in the prefab file,
+// referenced from the instance's place; the instance's members and overrides in the scene.
 //
 // A scene or prefab is built in passes: every object and component is created (inside an
 // activation batch, so no lifecycle call runs yet), then every field is read and every
@@ -64,6 +74,9 @@ class ContentLoader {
     // Already loaded, or null.
     GameObject* CachedPrefab(std::string_view contentPath) const;
     std::shared_ptr<const Asset> CachedAsset(std::string_view contentPath) const;
+    // Every prefab file some scene or prefab has used as an instance (kept after failed loads
+    // too), so a checker knows which prefabs are meant to be read inside a scene.
+    const std::set<std::string, std::less<>>& InstancedPrefabs() const { return instanced_; }
     // The prefab path of a template root this loader made, or empty.
     std::string PrefabPathOf(const GameObject& obj) const;
     // A writer that names prefabs by their files (for the inspector and tests).
@@ -95,6 +108,7 @@ class ContentLoader {
     std::map<std::string, Ref<GameObject>, std::less<>> prefabs_;
     std::map<std::string, std::shared_ptr<const Asset>, std::less<>> assets_;
     std::set<std::string, std::less<>> assetsLoading_;
+    std::set<std::string, std::less<>> instanced_;
 
     // The outermost load in progress: what it added, so a failure can take it back.
     int depth_ = 0;

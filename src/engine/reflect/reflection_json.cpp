@@ -265,9 +265,10 @@ bool JsonFieldReader::ReadValue(const TypeDesc& type, void* value, const Json& j
             if (!ReadFields(type.fields(), value, json, pointer, {}, type.name))
                 return false;
             if (type.validate) {
-                std::string problem = type.validate(value);
+                std::string where;
+                std::string problem = type.validate(value, where);
                 if (!problem.empty())
-                    return Fail(pointer, problem);
+                    return Fail(pointer + where, problem);
             }
             return true;
         }

@@ -1,5 +1,8 @@
 #include "engine/ui/simulated_input.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "engine/world/engine_world.h"
 
 namespace tc {
@@ -21,9 +24,15 @@ void SimulatedInput::Tap(glm::vec2 screenPoint) {
     Release();
 }
 
+bool SimulatedInput::GetKeyDown(KeyCode key) const {
+    return std::find(keysDown_.begin(), keysDown_.end(), key) != keysDown_.end();
+}
+
 void SimulatedInput::BeginFrame() {
     down_ = false;
     up_ = false;
+    secondaryDown_ = std::exchange(secondaryQueued_, false);
+    keysDown_ = std::exchange(keysQueued_, {});
     while (!pending_.empty()) {
         Event e = pending_.front();
         pending_.pop_front();

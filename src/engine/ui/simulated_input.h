@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <memory>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -29,6 +30,10 @@ class SimulatedInput final : public Input {
     void MoveTo(glm::vec2 screenPoint);
     // Press at `screenPoint` in the next frame, release in the frame after.
     void Tap(glm::vec2 screenPoint);
+    // A click of the secondary button, or a key press, in the next frame: a down edge for that one
+    // frame. These do not move the pointer and do not queue with the primary button's calls.
+    void TapSecondary() { secondaryQueued_ = true; }
+    void TapKey(KeyCode key) { keysQueued_.push_back(key); }
     // Window size in pixels; takes effect at once.
     void SetScreenSize(glm::vec2 size) { screenSize_ = size; }
 
@@ -37,7 +42,10 @@ class SimulatedInput final : public Input {
     // True while queued calls wait for a frame.
     bool HasPending() const { return !pending_.empty(); }
 
-    bool GetMouseButtonDown(int button = 0) const override { return button == 0 && down_; }
+    bool GetMouseButtonDown(int button = 0) const override {
+        return button == 0 ? down_ : button == 1 && secondaryDown_;
+    }
+    bool GetKeyDown(KeyCode key) const override;
     bool GetMouseButton(int button = 0) const override { return button == 0 && held_; }
     bool GetMouseButtonUp(int button = 0) const override { return button == 0 && up_; }
     glm::vec2 mousePosition() const override { return position_; }
@@ -56,6 +64,10 @@ class SimulatedInput final : public Input {
     bool held_ = false;
     bool down_ = false;
     bool up_ = false;
+    bool secondaryQueued_ = false;
+    bool secondaryDown_ = false;
+    std::vector<KeyCode> keysQueued_;
+    std::vector<KeyCode> keysDown_;
 };
 
 class EngineWorld;

@@ -1,0 +1,166 @@
+#include "app/content_check.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "app/content_rules.h"
+#include "engine/content/content_files.h"
+#include "engine/content/content_loader.h"
+#include "engine/content/scene_file_source.h"
+#include "engine/world/engine_world.h"
+
+namespace tc::app {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Every .json file under the folder, as content paths, in a fixed order.
+std::vector<std::string> JsonFiles(const std::string& root, std::vector<std::string>& problems) {
+    std::vector<std::string> paths;
+    std::error_code ec;
+    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
+    if (ec) {
+        problems.push_back(root + ": cannot read the content folder: " + ec.message());
+        return paths;
+    }
+    for (; it != end; it.increment(ec)) {
+        if (ec) {
+            problems.push_back(root + ": cannot read the content folder: " + ec.message());
+            break;
+        }
+        if (!it->is_regular_file() || it->path().extension() != ".json")
+            continue;
+        const std::string path = fs::relative(it->path(), root).generic_string();
+        std::string problem;
+        if (!IsValidContentPath(path, problem)) {
+            problems.push_back(path + ": " + problem);
+            continue;
+        }
+        paths.push_back(path);
+    }
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+bool StartsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// A problem message without where its file was referenced from, so the same fault reached from
+// several scenes is listed once.
+std::string WithoutReferencedFrom(const std::string& message) {
+    const std::size_t at = message.find(" (referenced from ");
+    return at == std::string::npos ? message : message.substr(0, at);
+}
+
+class Checker {
+  public:
+    explicit Checker(const std::string& root)
+        : files_(std::make_shared<DiskContentFiles>(root)), loader_(world_, files_) {}
+
+    ContentReport Run(const std::string& root) {
+        const std::vector<std::string> paths = JsonFiles(root, report_.problems);
+        std::vector<std::string> scenes, prefabs, assets, pictures;
+        for (const std::string& p : paths) {
+            if (p == kSoundsFile)
+                continue;
+            if (StartsWith(p, "scenes/"))
+                scenes.push_back(p);
+            else if (StartsWith(p, "prefabs/"))
+                prefabs.push_back(p);
+            else if (StartsWith(p, "ui/"))
+                pictures.push_back(p);
+            else
+                assets.push_back(p);
+        }
+        for (const std::string& p : scenes)
+            CheckScene(p);
+        // Prefabs the scenes used as instances were read there, in their place; reading them
+        // alone would take their references out to the scene for faults.
+        for (const std::string& p : prefabs) {
+            if (loader_.InstancedPrefabs().count(p) || loader_.CachedPrefab(p))
+                continue;
+            std::string error;
+            if (!loader_.LoadPrefab(p, error))
+                Add(error);
+        }
+        for (const std::string& p : assets) {
+            std::string error;
+            if (!loader_.CachedAsset(p) && !loader_.LoadAsset(p, error))
+                Add(error);
+        }
+        for (const std::string& p : pictures)
+            for (std::string& problem : CheckPicture(p, *files_))
+                Add(problem);
+        for (std::string& problem : CheckSounds(*files_))
+            Add(problem);
+        report_.scenes = static_cast<int>(scenes.size());
+        report_.prefabs = static_cast<int>(prefabs.size());
+        report_.assets = static_cast<int>(assets.size());
+        return report_;
+    }
+
+  private:
+    void Add(const std::string& message) {
+        if (seen_.insert(WithoutReferencedFrom(message)).second)
+            report_.problems.push_back(message);
+    }
+
+    // Builds the scene with no lifecycle call, checks what its components hold against the
+    // whole folder, then takes it down again.
+    void CheckScene(const std::string& path) {
+        EngineWorld::ActivationBatch quiet(world_);
+        std::string error;
+        std::vector<GameObject*> roots;
+        if (!loader_.LoadScene(path, error, &roots)) {
+            Add(error);
+            return;
+        }
+        for (std::string& problem : CheckSceneRules(path, roots, *files_))
+            Add(problem);
+        for (GameObject* root : roots)
+            if (root->IsAlive())
+                world_.DestroyImmediate(*root);
+    }
+
+    EngineWorld world_;
+    std::shared_ptr<DiskContentFiles> files_;
+    ContentLoader loader_;
+    ContentReport report_;
+    std::set<std::string> seen_;
+};
+
+}  // namespace
+
+ContentReport CheckContent(const std::string& contentDir) {
+    std::error_code ec;
+    if (!fs::is_directory(contentDir, ec)) {
+        ContentReport report;
+        report.problems.push_back(contentDir + ": not a content folder");
+        return report;
+    }
+    Checker checker(contentDir);
+    return checker.Run(contentDir);
+}
+
+int RunContentCheck(const std::string& contentDir) {
+    const ContentReport report = CheckContent(contentDir);
+    for (const std::string& problem : report.problems)
+        std::fprintf(stderr, "tidecatch: broken content: %s\n", problem.c_str());
+    if (!report.problems.empty()) {
+        std::fprintf(stderr, "tidecatch: %zu content problem%s in %s\n", report.problems.size(),
+                     report.problems.size() == 1 ? "" : "s", contentDir.c_str());
+        return 2;
+    }
+    std::printf("content OK: %d scenes, %d prefabs, %d assets in %s\n", report.scenes,
+                report.prefabs, report.assets, contentDir.c_str());
+    return 0;
+}
+
+}  // namespace tc::app

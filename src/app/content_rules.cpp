@@ -1,0 +1,241 @@
+#include "app/content_rules.h"
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/content/content_error.h"
+#include "engine/content/content_files.h"
+#include "engine/content/scene_file_source.h"
+#include "engine/reflect/reflection_json.h"
+#include "engine/world/engine_world.h"
+#include "platform/ui.h"
+#include "progression/level_manager.h"
+#include "progression/upgrade_manager.h"
+
+namespace tc::app {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The name an object of a file gets: its own, else (an instance) its prefab root's.
+// (Only called on scenes that loaded, so no prefab here contains itself; the depth is a guard.)
+std::string NameOf(const Json& item, const ContentFiles& files, int depth = 0) {
+    if (item.contains("name") && item["name"].is_string())
+        return item["name"].get<std::string>();
+    if (depth < 16 && item.contains("prefab") && item["prefab"].is_string()) {
+        if (auto text = files.Read(item["prefab"].get<std::string>())) {
+            const Json prefab = Json::parse(*text, nullptr, false);
+            if (prefab.is_object())
+                return NameOf(prefab, files, depth + 1);
+        }
+    }
+    return "GameObject";
+}
+
+// The JSON pointer of a component of a built object in the scene file, found by the object's
+// names; when the object lies inside a prefab instance, the pointer of that instance.
+std::string PointerOfComponent(const Json& scene, const GameObject& go, std::string_view type,
+                               const ContentFiles& files) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &go; o;
+         o = o->transform().parent() ? &o->transform().parent()->gameObject() : nullptr)
+        chain.insert(chain.begin(), o);
+    const Json* list = scene.contains("objects") ? &scene["objects"] : nullptr;
+    std::string pointer = "/objects";
+    const Json* found = nullptr;
+    for (const GameObject* o : chain) {
+        if (!list || !list->is_array())
+            return found ? pointer : std::string();
+        const Json* next = nullptr;
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const Json& item = (*list)[i];
+            if (item.is_object() && NameOf(item, files) == o->name) {
+                next = &item;
+                pointer = PointerTo(pointer, i);
+                break;
+            }
+        }
+        if (!next)
+            return found ? pointer : std::string();
+        found = next;
+        if (found->contains("prefab"))
+            return pointer;  // inside an instance: its place in the scene
+        list = found->contains("children") ? &(*found)["children"] : nullptr;
+        if (o != chain.back())
+            pointer = PointerTo(pointer, "children");
+    }
+    if (found && found->contains("components") && (*found)["components"].is_array()) {
+        const Json& comps = (*found)["components"];
+        for (std::size_t i = 0; i < comps.size(); ++i)
+            if (comps[i].is_object() && comps[i].value("type", "") == type)
+                return PointerTo(PointerTo(pointer, "components"), i);
+    }
+    return pointer;
+}
+
+template <class T>
+std::vector<T*> ComponentsOf(const GameObject& go) {
+    std::vector<T*> found;
+    for (const auto& c : go.components())
+        if (auto* t = dynamic_cast<T*>(c.get()))
+            found.push_back(t);
+    return found;
+}
+
+void ForEachObject(const std::vector<GameObject*>& roots,
+                   const std::function<void(GameObject&)>& each) {
+    std::function<void(GameObject&)> walk = [&](GameObject& go) {
+        each(go);
+        for (Transform* child : go.transform().children())
+            walk(child->gameObject());
+    };
+    for (GameObject* root : roots)
+        walk(*root);
+}
+
+}  // namespace
+
+std::vector<std::string> CheckSceneRules(const std::string& scenePath,
+                                         const std::vector<GameObject*>& roots,
+                                         const ContentFiles& files) {
+    std::vector<std::string> problems;
+    Json scene;
+    if (auto text = files.Read(scenePath))
+        scene = Json::parse(*text, nullptr, false);
+    auto report = [&](std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = scenePath;
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        problems.push_back(e.Message());
+    };
+
+    // Every interface picture a scene shows is a file of ui/ (generated or loaded).
+    auto checkPicture = [&](const GameObject& go, std::string_view type, const std::string& field,
+                            const std::string& name) {
+        if (name.empty())
+            return;
+        std::string problem;
+        if (!EngineWorld::IsValidSceneName(name))
+            problem = "picture name \"" + name + "\" must be letters, digits, '_' or '-'";
+        else if (!files.Exists(PicturePath(name, ".json")) &&
+                 !files.Exists(PicturePath(name, ".png")))
+            problem = "missing picture \"" + name + "\": no " + PicturePath(name, ".json") +
+                      " or " + PicturePath(name, ".png");
+        if (!problem.empty())
+            report(PointerTo(PointerOfComponent(scene, go, type, files), field),
+                   problem + " (shown by \"" + ObjectPath(go) + "\")");
+    };
+
+    ForEachObject(roots, [&](GameObject& go) {
+        for (Image* image : ComponentsOf<Image>(go))
+            checkPicture(go, "Image", "sprite", image->sprite);
+        for (UpgradeManager* um : ComponentsOf<UpgradeManager>(go)) {
+            checkPicture(go, "UpgradeManager", "activeBtn", um->activeBtn);
+            checkPicture(go, "UpgradeManager", "disableBtn", um->disableBtn);
+        }
+        for (LevelManager* lm : ComponentsOf<LevelManager>(go)) {
+            const std::string at =
+                PointerTo(PointerOfComponent(scene, go, "LevelManager", files), "levelNames");
+            if (lm->levelNames.empty())
+                report(at, "LevelManager has no location names");
+            for (std::size_t i = 0; i < lm->levelNames.size(); ++i) {
+                const std::string& name = lm->levelNames[i];
+                if (!EngineWorld::IsValidSceneName(name))
+                    report(PointerTo(at, i),
+                           "\"" + name +
+                               "\" is not a scene name: use only letters, digits, '_' and '-' "
+                               "(a name, not a path)");
+                else if (!files.Exists(SceneFilePath(name)))
+                    report(PointerTo(at, i), "no scene file \"" + SceneFilePath(name) +
+                                                 "\" for the location \"" + name + "\"");
+            }
+        }
+    });
+    return problems;
+}
+
+std::string PicturePath(std::string_view name, std::string_view extension) {
+    return "ui/" + std::string(name) + std::string(extension);
+}
+
+std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files) {
+    std::vector<std::string> problems;
+    auto report = [&](std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = path;
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        problems.push_back(e.Message());
+    };
+    const std::optional<std::string> text = files.Read(path);
+    const Json json = text ? Json::parse(*text, nullptr, false) : Json();
+    if (!json.is_object()) {
+        report("", "a picture file holds {\"shape\": ..., \"color\": [r, g, b, a], ...}");
+        return problems;
+    }
+    static const char* const kShapes[] = {"rect", "roundedRect", "circle"};
+    const Json shape = json.value("shape", Json("roundedRect"));
+    if (!shape.is_string() ||
+        std::none_of(std::begin(kShapes), std::end(kShapes),
+                     [&](const char* s) { return shape.get<std::string>() == s; }))
+        report("/shape", "expected one of rect, roundedRect, circle");
+    for (const char* colour : {"color", "borderColor"})
+        if (json.contains(colour)) {
+            const Json& c = json[colour];
+            if (!c.is_array() || c.size() != 4 ||
+                std::any_of(c.begin(), c.end(), [](const Json& v) { return !v.is_number(); }))
+                report(PointerTo("", colour), "expected an array of 4 numbers");
+        }
+    return problems;
+}
+
+std::vector<std::string> CheckSounds(const ContentFiles& files) {
+    std::vector<std::string> problems;
+    auto report = [&](std::string pointer, std::string problem) {
+        ContentError e;
+        e.file = kSoundsFile;
+        e.pointer = std::move(pointer);
+        e.problem = std::move(problem);
+        problems.push_back(e.Message());
+    };
+    const std::optional<std::string> text = files.Read(kSoundsFile);
+    if (!text) {
+        report("", "missing sound list: it names every effect and music connection the game plays");
+        return problems;
+    }
+    const Json json = Json::parse(*text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) {
+        report("", "expected {\"effects\": [...], \"music\": [...]}, not valid JSON of that form");
+        return problems;
+    }
+    auto checkList = [&](const char* key, std::span<const char* const> needed) {
+        const std::string at = PointerTo("", key);
+        if (!json.contains(key) || !json[key].is_array()) {
+            report(at, std::string("expected an array of {\"name\": ...} under \"") + key + "\"");
+            return;
+        }
+        std::set<std::string> names;
+        const Json& list = json[key];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_object() || !list[i].contains("name") || !list[i]["name"].is_string()) {
+                report(PointerTo(at, i), "expected an object with a \"name\" text");
+                continue;
+            }
+            const std::string name = list[i]["name"].get<std::string>();
+            if (!names.insert(name).second)
+                report(PointerTo(PointerTo(at, i), "name"), "\"" + name + "\" is listed twice");
+        }
+        for (const char* name : needed)
+            if (!names.count(name))
+                report(at, std::string("\"") + name + "\" is played by the game but not listed");
+    };
+    checkList("effects", kSoundEffects);
+    checkList("music", kMusicConnections);
+    return problems;
+}
+
+}  // namespace tc::app

@@ -1,0 +1,72 @@
+#pragma once
+// The game in a window. The frame loop reads like a list: poll events, pause while minimised,
+// step the engine, draw the world, draw the interface, swap.
+//
+//   DesktopFrontEnd window;
+//   if (!window.Open(error)) ...            // no display: `error` says so and how to run headless
+//   window.InstallServices(world, log);     // SDL2_mixer sound, controller rumble
+//   ... launch the game ...
+//   return window.Run(world, input, options);
+//
+// The pointer goes through the given SimulatedInput, the same path the bot and the tests use:
+// the left button (or a finger) is the press, in the game screen's pixels (origin bottom-left),
+// where the game screen is the 9:16 picture letterboxed into the window.
+//
+// Application events: losing focus reports focus lost, getting it back reports focus gained
+// (the platform already reports focus gained once at launch), closing the window reports quit.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tc {
+class EngineWorld;
+class Log;
+class SimulatedInput;
+}  // namespace tc
+
+namespace tc::desktop {
+
+struct FrameTimings;
+
+struct DesktopRunOptions {
+    std::string contentDir;
+    // Stop after this many frames (stepped by a fixed 1/60 s, unpaced, so a run repeats).
+    std::optional<std::int64_t> frames;
+    // Write the window's picture to this PNG after the last frame.
+    std::string screenshot;
+    // Called before every engine step (the bot acts here).
+    std::function<void()> beforeFrame;
+};
+
+class DesktopFrontEnd {
+  public:
+    DesktopFrontEnd();
+    ~DesktopFrontEnd();
+    DesktopFrontEnd(const DesktopFrontEnd&) = delete;
+    DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
+
+    // Opens the window and its GL 3.3 context. False when there is no display (or no GL 3.3),
+    // with `error` one line that says so and how to run without a window.
+    bool Open(std::string& error, int width = 540, int height = 960);
+    // Gives the world the desktop's sound and vibration services.
+    void InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log);
+    // Runs until the window closes or the frames are done; returns the exit code (0 fine,
+    // 1 runtime failure, 2 broken content).
+    int Run(EngineWorld& world, SimulatedInput& input, const DesktopRunOptions& options);
+
+    // The parts of a frame, for Run and for the draw benchmark. PrepareDrawing builds the
+    // shaders, fonts and picture library once (false with `error` set when the shaders fail);
+    // DrawFrame draws the world and the interface into the back buffer, without swapping.
+    bool PrepareDrawing(const std::string& contentDir, std::string& error);
+    const FrameTimings& DrawFrame(EngineWorld& world);
+    void Swap();
+
+  private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace tc::desktop

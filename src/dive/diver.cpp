@@ -1,0 +1,215 @@
+#include "dive/diver.h"
+
+#include "core/data_loader_controller.h"
+#include "core/event_manager.h"
+#include "fish/fish_manager.h"
+#include "platform/find_again.h"
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/tween.h"
+#include "telemetry/analytics_manager.h"
+#include "ui/haptic_manager.h"
+#include "ui/ui_manager.h"
+
+TC_REGISTER_COMPONENT(Diver);
+
+namespace {
+constexpr const char* kDiveCountKey = "level_number";
+constexpr float kFlightInSeconds = 1.5f;  // the dive camera's whole path, ship to water
+constexpr float kFlightBackSpeed = 3.0f;  // paths per second on the way back
+constexpr float kTurnSeconds = 0.3f;
+constexpr float kJumpHeight = 3.0f;
+constexpr float kJumpInSeconds = 1.5f;
+constexpr float kJumpOutSeconds = 1.0f;
+constexpr float kWorkingDepth = -20.0f;
+constexpr float kDescentSeconds = 2.0f;
+constexpr float kSurfaceY = 0.0f;
+constexpr float kRiseSeconds = 1.0f;
+const glm::vec3 kHalfTurn{0.0f, 180.0f, 0.0f};
+
+void SetActive(const tc::Ref<tc::GameObject>& obj, bool active) {
+    if (obj)
+        obj->SetActive(active);
+}
+}  // namespace
+
+void Diver::Start() {
+    if (mainDiver)
+        puppet = mainDiver->gameObject().GetComponent<tc::Animator>();
+    fishManager = world().FindObjectOfType<FishManager>();
+    world().sound().PlayMusic("UpWater");
+    level_number = Data_LoaderController::GetInt(kDiveCountKey);
+    SetActive(fxmainDiver, false);
+}
+
+void Diver::Update() {
+    if (!isJump) {
+        if (!UIManager::Instance || !UIManager::Instance->isActive)
+            return;
+        if (world().input().GetMouseButtonDown(0))
+            Jump();
+    }
+
+    if (isAnimateCamera) {
+        camPath += world().deltaTime() / kFlightInSeconds;
+        if (glide)
+            glide->pathPosition = camPath;
+        if (camPath >= 1.0f)
+            EnterWater();
+    }
+
+    if (isAnimateCameraReturn) {
+        camPath -= kFlightBackSpeed * world().deltaTime();
+        if (glide)
+            glide->pathPosition = camPath;
+        if (camPath <= 0.0f)
+            LeaveWater();
+    }
+}
+
+void Diver::Jump() {
+    time = world().time();
+    tc::Tweens& tweens = world().tweens();
+    if (mainDiver)
+        tweens.LocalRotate(*mainDiver, mainDiver->localEulerAngles() + kHalfTurn, kTurnSeconds);
+    if (oneStPlayer)
+        oneStPlayerPos = oneStPlayer->transform().position();
+
+    isJump = true;
+    if (puppet)
+        puppet->SetTrigger("Jump");
+    if (UIManager::Instance)
+        UIManager::Instance->DisableStartScreen();
+    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager))
+        fish->AcivateFish();
+    SetActive(fxmainDiver, true);
+
+    if (mainDiver && posJump) {
+        tweens.Jump(*mainDiver, posJump->position(), kJumpHeight, 1, kJumpInSeconds)
+            .SetLink(*this)
+            .OnComplete([this] { LandInWater(); });
+    }
+    AnimateCamera();
+
+    ++level_number;
+    Data_LoaderController::SetInt(kDiveCountKey, level_number);
+    if (AnalyticsManager::Instance) {
+        AnalyticsManager::Instance->SendLevelStart(level_number, world().ActiveSceneName(),
+                                                   level_number, "easy", 1, false, "normal",
+                                                   "classic");
+    }
+}
+
+tc::Routine Diver::Up() {
+    // Runs on the fish manager: it tests that this diver is still there after every wait.
+    const tc::Ref<Diver> self = this;
+    if (AnalyticsManager::Instance) {
+        const int seconds = static_cast<int>(world().time() - time);  // truncated toward zero
+        AnalyticsManager::Instance->SendLevelFinish(level_number, world().ActiveSceneName(),
+                                                    level_number, "easy", 1, false, "normal",
+                                                    "classic", "win", seconds, 100, 0);
+    }
+    isUnderWater = false;
+
+    co_await tc::Wait(1.0f);
+    if (!self)
+        co_return;
+    if (fishManager)
+        fishManager->DiactivateCapacityText();
+    if (oneStPlayer)
+        world().tweens().MoveY(oneStPlayer->transform(), kSurfaceY, kRiseSeconds);
+
+    co_await tc::Wait(1.0f);
+    if (!self)
+        co_return;
+    SetActive(fxUnderWater, false);
+    isAnimateCameraReturn = true;
+    SetGlideActive(true);
+    if (moodVolume)
+        moodVolume->SetProfile(moodProfileUp);
+}
+
+void Diver::AnimateCamera() {
+    SetGlideActive(true);
+    isAnimateCamera = true;
+}
+
+void Diver::EnterWater() {
+    isAnimateCamera = false;
+    if (UIManager::Instance)
+        UIManager::Instance->ActivateDepthAnimation();
+    world().sound().PlayMusic("UnderWater");
+    world().sound().PlayEffect("StartJumpInWater");
+    if (oneStPlayer) {
+        world()
+            .tweens()
+            .MoveY(oneStPlayer->transform(), kWorkingDepth, kDescentSeconds)
+            .SetLink(*this)
+            .OnComplete([this] { ReachWorkingDepth(); });
+    }
+    if (moodVolume)
+        moodVolume->SetProfile(moodProfileDown);
+    SetActive(fog, true);
+    SetActive(island, false);
+}
+
+void Diver::LeaveWater() {
+    isAnimateCameraReturn = false;
+    SetActive(fog, false);
+    SetActive(island, true);
+    SetActive(oneStPlayer, false);
+    if (mainDiver)
+        mainDiver->gameObject().SetActive(true);
+    SetGlideActive(false);
+    if (puppet)
+        puppet->SetTrigger("up");
+    world().sound().PlayMusic("UpWater");
+    if (mainDiver && posShip) {
+        world()
+            .tweens()
+            .Jump(*mainDiver, posShip->position(), kJumpHeight, 1, kJumpOutSeconds)
+            .SetEase(tc::Ease::InExpo)
+            .SetLink(*this)
+            .OnComplete([this] { LandOnShip(); });
+    }
+}
+
+void Diver::LandInWater() {
+    SetActive(oneStPlayer, true);
+    SetActive(fxmainDiver, false);
+    if (mainDiver)
+        mainDiver->gameObject().SetActive(false);
+    HapticManager::TriggerImpactMedium();
+    SetGlideActive(false);
+    if (fishManager)
+        fishManager->ActivateCapacityText();
+}
+
+void Diver::ReachWorkingDepth() {
+    SetActive(fxUnderWater, true);
+    isUnderWater = true;
+    if (fishManager)
+        fishManager->isUpDiver = false;
+}
+
+void Diver::LandOnShip() {
+    if (mainDiver) {
+        world().tweens().LocalRotate(*mainDiver, mainDiver->localEulerAngles() + kHalfTurn,
+                                     kTurnSeconds);
+    }
+    if (UIManager::Instance)
+        UIManager::Instance->ActivateStartScreen();
+    if (oneStPlayer)
+        oneStPlayer->transform().SetPosition(oneStPlayerPos);
+    isJump = false;
+    if (fishManager)
+        fishManager->ClearCapacity();
+    HapticManager::TriggerImpactMedium();
+    if (mainDiver)
+        EventManager::SendEvent("FinisAnimFish", mainDiver->position());
+}
+
+void Diver::SetGlideActive(bool active) {
+    if (glide)
+        glide->gameObject().SetActive(active);
+}

@@ -1,0 +1,90 @@
+#pragma once
+// The diver's cycle: on the ship -> jumping in -> descending -> under water -> surfacing ->
+// camera return -> jumping out -> on the ship. The flags isJump, isAnimateCamera, isUnderWater
+// and isAnimateCameraReturn tell the phase:
+//   on the ship      no  no  no  no     jumping in    yes yes no  no
+//   descending       yes no  no  no     under water   yes no  yes no
+//   surfacing        yes no  no  no     camera return yes no  no  yes
+//   jumping out      yes no  no  no
+// A press on the ship (one that did not land on an interface control) starts the jump; presses
+// during a dive start nothing. The dive camera flies its path in 1.5 s into the water and in a
+// third of a second back; camPath is handed to the camera as it is, never clamped. The fish
+// manager runs the surfacing sequence Up() once per dive, when the catch is full.
+//
+// The dive count is kept under the store key "level_number", written at every jump, and every
+// dive reports its start and its finish to the analytics manager when there is one.
+
+#include <glm/glm.hpp>
+
+#include "platform/animator.h"
+#include "platform/post_process.h"
+#include "platform/reflect.h"
+#include "platform/routine.h"
+#include "platform/scene.h"
+#include "platform/virtual_camera.h"
+
+class FishManager;
+
+class Diver : public tc::Component {
+  public:
+    TC_COMPONENT(Diver)
+
+    tc::Ref<tc::GameObject> oneStPlayer;  // the underwater rig
+    tc::Ref<tc::Transform> posJump;       // landing point in the water
+    tc::Ref<tc::Transform> posShip;       // landing point on the ship
+    tc::Ref<tc::Transform> mainDiver;     // the diver model on the ship, with its animator
+    tc::Ref<tc::VirtualCamera> glide;     // the dive camera on its path
+    tc::Ref<tc::GameObject> fog;
+    tc::Ref<tc::GameObject> island;
+    tc::Ref<tc::GameObject> fxUnderWater;
+    tc::Ref<tc::GameObject> fxmainDiver;
+    tc::PostProcessProfileAsset moodProfileUp;
+    tc::PostProcessProfileAsset moodProfileDown;
+    tc::Ref<tc::PostProcessVolume> moodVolume;
+    bool isJump = false;
+    bool isAnimateCamera = false;
+    bool isAnimateCameraReturn = false;
+    tc::Ref<tc::Animator> puppet;
+    float camPath = 0.0f;  // 0 at the ship end of the dive camera's path, 1 at the water end
+    tc::Ref<FishManager> fishManager;
+    bool isUnderWater = false;  // at working depth: the harpoon may fire
+    glm::vec3 oneStPlayerPos{0.0f};
+    int level_number = 0;  // dives started so far
+    float time = 0.0f;     // game time at the jump
+
+    // After UIManager, so a press sets isActive in the frame in which the diver reads it.
+    static constexpr int kExecutionOrder = 100;
+    int ExecutionOrder() const override { return kExecutionOrder; }
+
+    void Start() override;
+    void Update() override;
+
+    void Jump();
+    // The surfacing sequence; the caller runs it (calling Up does not start it).
+    tc::Routine Up();
+    void AnimateCamera();
+
+    static void Reflect(tc::Reflector& r) {
+        r.Field("oneStPlayer", &Diver::oneStPlayer);
+        r.Field("posJump", &Diver::posJump);
+        r.Field("posShip", &Diver::posShip);
+        r.Field("mainDiver", &Diver::mainDiver);
+        r.Field("glide", &Diver::glide);
+        r.Field("fog", &Diver::fog);
+        r.Field("island", &Diver::island);
+        r.Field("fxUnderWater", &Diver::fxUnderWater);
+        r.Field("fxmainDiver", &Diver::fxmainDiver);
+        r.Field("moodProfileUp", &Diver::moodProfileUp);
+        r.Field("moodProfileDown", &Diver::moodProfileDown);
+        r.Field("moodVolume", &Diver::moodVolume);
+        r.Operation("AnimateCamera", &Diver::AnimateCamera);
+    }
+
+  private:
+    void EnterWater();
+    void LeaveWater();
+    void LandInWater();
+    void ReachWorkingDepth();
+    void LandOnShip();
+    void SetGlideActive(bool active);
+};

@@ -1,0 +1,83 @@
+#include "dive/grapple_effect.h"
+
+#include <algorithm>
+
+#include "platform/noise.h"
+#include "platform/physics.h"
+#include "platform/ray.h"
+
+TC_REGISTER_COMPONENT(GrappleEffect);
+
+void GrappleEffect::Awake() {
+    strand = gameObject().GetComponent<tc::LineRenderer>();
+}
+
+void GrappleEffect::Update() {
+    if (strand && strand->enabled())
+        Step(world().deltaTime());
+}
+
+void GrappleEffect::DoGrapple(const glm::vec3& point) {
+    grapplePoint = point;
+    scaledTimeOffset = 0.0f;
+    spiralTimeOffset = 0.0f;
+    if (strand && strand->positionCount() != Segments)
+        strand->SetPositionCount(Segments);
+    lastGrappleTime = world().time() * 10.0f;
+}
+
+void GrappleEffect::DoGrapple() {
+    const tc::Ray ray(transform().position(), transform().forward());
+    tc::RaycastHit hit;
+    const bool didHit = world().physics().Raycast(ray, hit);
+    if (strand)
+        strand->SetEnabled(didHit);
+    if (didHit)
+        DoGrapple(hit.point);
+}
+
+void GrappleEffect::StopGrapple() {
+    if (strand)
+        strand->SetEnabled(false);
+}
+
+void GrappleEffect::SetGrapplePoint(const glm::vec3& point) {
+    grapplePoint = point;
+}
+
+void GrappleEffect::Step(float dt) {
+    if (!strand)
+        return;
+    const glm::vec3 start = transform().position();
+    const glm::vec3 toTarget = grapplePoint - start;
+    const float length = glm::length(toTarget);
+    const glm::vec3 along = length > 0.0f ? toTarget / length : glm::vec3(0.0f);
+
+    // The reach is measured with the clock as it was before this frame's advance.
+    const float reach = std::clamp(scaledTimeOffset * DistanceSpeed, 0.0f, 1.0f);
+    scaledTimeOffset += Speed * dt;
+    if (reach < 1.0f)
+        spiralTimeOffset += Speed * SpiralSpeed * dt;
+    const float reachLength = reach * length;
+
+    const glm::vec3 up = transform().up();
+    const glm::vec3 right = transform().right();
+    for (int i = 0; i < strand->positionCount(); ++i) {
+        const float d = static_cast<float>(i) / static_cast<float>(strand->positionCount());
+        const glm::vec3 onRope = along * (reachLength * d);
+        const float s = glm::length(onRope) * Frequency - spiralTimeOffset;
+        const float vertical = Curve.Evaluate(s);
+        const float sideways = Curve.Evaluate(s + HorizontalOffset);
+        const float k = scaledTimeOffset - d * Scale + lastGrappleTime;
+        const float noiseUp = Strength * (2.0f * tc::Perlin(0.0f, k) - 1.0f);
+        const float noiseSide = Strength * (2.0f * tc::Perlin(k, 0.0f) - 1.0f);
+        const float m =
+            MagnitudeOverTime.Evaluate(scaledTimeOffset) * MagnitudeOverDistance.Evaluate(d);
+        const float g =
+            GravityOverDistance.Evaluate(d) * GravityOverTime.Evaluate(scaledTimeOffset) * Gravity;
+        const glm::vec3 point = start + onRope + m * (vertical * Magnitude.y + noiseUp) * up +
+                                m * (sideways * Magnitude.x + noiseSide) * right +
+                                g * glm::vec3(0.0f, 1.0f, 0.0f);
+        strand->SetPosition(i, point);
+    }
+}

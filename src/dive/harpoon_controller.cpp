@@ -1,0 +1,123 @@
+#include "dive/harpoon_controller.h"
+
+#include "dive/diver.h"
+#include "platform/input.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/sound.h"
+#include "platform/tween.h"
+#include "ui/ui_manager.h"
+
+TC_REGISTER_COMPONENT(HarpoonController);
+
+namespace {
+constexpr float kSwimFieldOfView = 70.0f;
+constexpr float kSwimWidenSeconds = 1.5f;
+constexpr float kIdleFieldOfView = 60.0f;
+constexpr float kSwimSettleSeconds = 0.5f;
+constexpr int kBubbleMinSeconds = 1;
+constexpr int kBubbleMaxSecondsExclusive = 4;
+
+void SetActive(const tc::Ref<tc::GameObject>& obj, bool active) {
+    if (obj)
+        obj->SetActive(active);
+}
+}  // namespace
+
+void HarpoonController::Start() {
+    cam = world().cameras().main();
+    diver = world().FindObjectOfType<Diver>();
+    if (!grappleEffect)
+        grappleEffect = gameObject().GetComponent<GrappleEffect>();
+}
+
+void HarpoonController::OnEnable() {
+    buble = StartRoutine(BubleSound());
+}
+
+void HarpoonController::OnDisable() {
+    StopRoutine(buble);
+}
+
+tc::Routine HarpoonController::BubleSound() {
+    const int seconds = world().random().Range(kBubbleMinSeconds, kBubbleMaxSecondsExclusive);
+    co_await tc::Wait(static_cast<float>(seconds));
+    world().sound().PlayEffect("bubbleStart");
+    buble = StartRoutine(BubleSound());
+}
+
+void HarpoonController::Update() {
+    if (isLock || !diver || !diver->isUnderWater || !projectile)
+        return;
+
+    if (isLookProjectile && grappleEffect)
+        grappleEffect->SetGrapplePoint(projectile->transform().position());
+
+    if (projectile->isMove) {
+        const float away =
+            glm::distance(transform().position(), projectile->transform().position());
+        if (away >= kMissDistance)
+            projectile->ReturnToWeapon(false);
+        return;
+    }
+
+    if (!world().input().GetMouseButtonDown(0) || !UIManager::Instance ||
+        !UIManager::Instance->isActive || projectile->isHit) {
+        return;
+    }
+    if (!cam)
+        cam = world().cameras().main();
+    if (!cam)
+        return;
+    const tc::Ray ray = cam->ScreenPointToRay(world().input().mousePosition());
+    tc::RaycastHit hit;
+    // Open water: aim at a point as far out as a spear may fly, so the shot still goes.
+    const glm::vec3 aim =
+        world().physics().Raycast(ray, hit) ? hit.point : ray.GetPoint(kMissDistance);
+    if (grappleEffect)
+        grappleEffect->DoGrapple(aim);
+    StartRoutine(Fire(aim));
+}
+
+tc::Routine HarpoonController::Fire(glm::vec3 pos) {
+    co_await tc::Wait(delayFire);
+    if (projectile)
+        projectile->Fire(pos);
+}
+
+void HarpoonController::Lock() {
+    isLock = true;
+    if (grappleEffect)
+        grappleEffect->gameObject().SetActive(false);
+}
+
+void HarpoonController::Swiming() {
+    if (projectile)
+        projectile->gameObject().SetActive(false);
+    SetActive(diverHand, true);
+    SetActive(fxIdle, false);
+    SetActive(fxIdle2, false);
+    SetActive(fxSwiming, true);
+    if (!camDiver)
+        return;
+    tc::VirtualCamera& view = *camDiver;
+    auto get = [&view] { return view.fieldOfView; };
+    auto set = [&view](float v) { view.fieldOfView = v; };
+    world().tweens().To(view, get, set, kSwimFieldOfView, kSwimWidenSeconds);
+    world()
+        .tweens()
+        .To(view, get, set, kIdleFieldOfView, kSwimSettleSeconds)
+        .SetDelay(kSwimWidenSeconds);
+}
+
+void HarpoonController::Idle() {
+    isLock = false;
+    if (grappleEffect)
+        grappleEffect->gameObject().SetActive(true);
+    if (projectile)
+        projectile->gameObject().SetActive(true);
+    SetActive(diverHand, false);
+    SetActive(fxIdle, true);
+    SetActive(fxIdle2, true);
+    SetActive(fxSwiming, false);
+}

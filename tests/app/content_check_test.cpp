@@ -1,0 +1,242 @@
+// The content checker on small content folders: a clean folder passes with exit code 0; each
+// kind of broken content gives exit code 2 and a message naming the file, the JSON pointer and
+// the problem; several faults are all listed, and one fault reached from several scenes once.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "app/content_check.h"
+#include "engine/services/temp_folder.h"
+#include "test_names.h"
+
+namespace tc::app {
+namespace {
+
+const char* kSounds = R"({
+  "effects": [{"name": "Tap"}, {"name": "UpgradeBtn"}, {"name": "FireSpear"}, {"name": "HitFish"},
+              {"name": "ReturnSpear"}, {"name": "bubbleStart"}, {"name": "animationDropFish"},
+              {"name": "StartJumpInWater"}],
+  "music": [{"name": "UpWater"}, {"name": "UnderWater"}]})";
+
+// A start-up scene and one location that uses a prefab instance, a profile asset, a camera that
+// follows one of its objects, two fish kinds with their table, and a room chain.
+std::string Kind(const std::string& id, const std::string& normal = "prefabs/fish.json") {
+    return R"({"type": "FishSO", "fishID": ")" + id + R"(", "earned": 5,
+        "patternFish": {"prefab": ")" +
+           normal + R"("},
+        "patternFishGold": {"prefab": "prefabs/fish.json"},
+        "patternFishDiamond": {"prefab": "prefabs/fish.json"}})";
+}
+
+std::map<std::string, std::string> CleanFolder() {
+    return {
+        {"scenes/Startup.json",
+         R"({"objects": [{"name": "Loader",
+             "components": [{"type": "LevelManager", "levelNames": ["Cove"]}]}]})"},
+        {"scenes/Cove.json", R"({"objects": [
+            {"name": "Look", "components": [
+                {"type": "PostProcessVolume", "sharedProfile": {"asset": "profiles/up.json"}},
+                {"type": "VirtualCamera", "follow": {"ref": "Panel"}}]},
+            {"prefab": "prefabs/panel.json",
+             "overrides": {"Label": {"Text": {"text": "Cove"}}}},
+            {"name": "Button", "components": [{"type": "Image", "sprite": "btn"}]},
+            {"name": "Level", "components": [{"type": "LevelSetting",
+                "settingLevelSO": {"asset": "levels/cove.json"},
+                "fishSO": [{"asset": "fish/cod.json"}, {"asset": "fish/eel.json"}]}]},
+            {"name": "Spawner", "components": [{"type": "LevelSpawner",
+                "patternRoom": [{"prefab": "prefabs/room.json"}],
+                "patternBridge": [{"prefab": "prefabs/room.json"}]}]}]})"},
+        {"prefabs/fish.json",
+         R"({"name": "Fish", "tag": "Fish", "components": [{"type": "FishController"}]})"},
+        {"prefabs/room.json", R"({"name": "Room"})"},
+        {"fish/cod.json", Kind("cod")},
+        {"fish/eel.json", Kind("eel")},
+        {"levels/cove.json", R"({"type": "SettingLevelSO", "minusLvl": 0, "levelFish": [
+            {"fishChances": [{"fishID": "cod", "chance": 70}, {"fishID": "eel", "chance": 30}]}]})"},
+        {"prefabs/panel.json", R"({"name": "Panel", "components": [{"type": "RectTransform"}],
+            "children": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})"},
+        {"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": 0.01})"},
+        {"sounds.json", kSounds},
+        {"ui/btn.json", R"({"shape": "circle", "color": [1, 0.5, 0, 1]})"},
+    };
+}
+
+void Write(const TempFolder& dir, const std::map<std::string, std::optional<std::string>>& files) {
+    for (const auto& [path, text] : files) {
+        const std::filesystem::path full = dir / path;
+        if (!text) {
+            std::filesystem::remove(full);
+            continue;
+        }
+        std::filesystem::create_directories(full.parent_path());
+        std::ofstream(full) << *text;
+    }
+}
+
+// The clean folder with `changes` over it (nullopt removes a file).
+struct Folder {
+    explicit Folder(const std::map<std::string, std::optional<std::string>>& changes = {}) {
+        std::map<std::string, std::optional<std::string>> clean;
+        for (auto& [p, t] : CleanFolder())
+            clean[p] = t;
+        Write(dir, clean);
+        Write(dir, changes);
+    }
+    TempFolder dir;
+};
+
+std::string Joined(const ContentReport& r) {
+    std::string s;
+    for (auto& p : r.problems)
+        s += p + "\n";
+    return s;
+}
+
+TEST(ContentCheck, ACleanFolderPasses) {
+    Folder f;
+    const ContentReport report = CheckContent(f.dir.path());
+    EXPECT_TRUE(report.problems.empty()) << Joined(report);
+    EXPECT_EQ(report.scenes, 2);
+    EXPECT_EQ(report.prefabs, 3);
+    EXPECT_EQ(report.assets, 4);
+    EXPECT_EQ(RunContentCheck(f.dir.path()), 0);
+}
+
+struct BrokenCase {
+    const char* name;
+    std::map<std::string, std::optional<std::string>> changes;
+    const char* message;  // the start of the one problem expected
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const BrokenCase kBroken[] = {
+    {"UnknownComponent",
+     {{"scenes/Cove.json",
+       R"({"objects": [{"name": "Look", "components": [{"type": "Sparkle"}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/type: unknown component type \"Sparkle\""},
+    {"UnknownField",
+     {{"prefabs/panel.json", R"({"name": "Panel",
+         "children": [{"name": "Label", "components": [{"type": "Text", "txt": "hi"}]}]})"}},
+     "prefabs/panel.json at /children/0/components/0/txt: unknown field \"txt\" of Text"},
+    {"WrongType",
+     {{"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": "thick"})"}},
+     "profiles/up.json at /fogDensity: wrong value type"},
+    {"DanglingReference",
+     {{"scenes/Cove.json", R"({"objects": [{"name": "Look",
+         "components": [{"type": "VirtualCamera", "follow": {"ref": "Panel/Nose"}}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/follow/ref: dangling reference \"Panel/Nose\""},
+    {"MissingAsset",
+     {{"profiles/up.json", std::nullopt}},
+     "scenes/Cove.json at /objects/0/components/0/sharedProfile/asset: missing asset file "
+     "\"profiles/up.json\""},
+    {"BadOverridePath",
+     {{"scenes/Cove.json", R"({"objects": [{"prefab": "prefabs/panel.json",
+         "overrides": {"Lable": {"Text": {"text": "Cove"}}}}]})"}},
+     "scenes/Cove.json at /objects/0/overrides/Lable: bad override path \"Lable\""},
+    {"SceneNameWithAPath",
+     {{"scenes/Startup.json", R"({"objects": [{"name": "Loader",
+         "components": [{"type": "LevelManager", "levelNames": ["scenes/Cove"]}]}]})"}},
+     "scenes/Startup.json at /objects/0/components/0/levelNames/0: \"scenes/Cove\" is not a scene "
+     "name"},
+    {"LocationWithoutScene",
+     {{"scenes/Startup.json", R"({"objects": [{"name": "Loader",
+         "components": [{"type": "LevelManager", "levelNames": ["Cove", "Reef"]}]}]})"}},
+     "scenes/Startup.json at /objects/0/components/0/levelNames/1: no scene file "
+     "\"scenes/Reef.json\""},
+    {"SoundNotListed",
+     {{"sounds.json", R"({"effects": [{"name": "Tap"}, {"name": "UpgradeBtn"},
+         {"name": "FireSpear"}, {"name": "ReturnSpear"}, {"name": "bubbleStart"},
+         {"name": "animationDropFish"}, {"name": "StartJumpInWater"}],
+         "music": [{"name": "UpWater"}, {"name": "UnderWater"}]})"}},
+     "sounds.json at /effects: \"HitFish\" is played by the game but not listed"},
+    {"DuplicateFishId",
+     {{"fish/eel.json", Kind("cod")}},
+     "scenes/Cove.json at /objects/3/components/0/fishSO/1"},
+    {"TableNamesNoKind",
+     {{"levels/cove.json", R"({"type": "SettingLevelSO", "levelFish": [
+         {"fishChances": [{"fishID": "cod", "chance": 70}, {"fishID": "Eel", "chance": 30}]}]})"}},
+     "scenes/Cove.json at /objects/3/components/0"},
+    {"EmptyTable",
+     {{"levels/cove.json", R"({"type": "SettingLevelSO", "levelFish": []})"}},
+     "levels/cove.json at /levelFish: "},
+    {"EmptyTemplateList",
+     {{"scenes/Cove.json",
+       R"({"objects": [{"name": "Spawner", "components": [{"type": "LevelSpawner",
+         "patternRoom": [], "patternBridge": [{"prefab": "prefabs/room.json"}]}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/patternRoom: no room templates"},
+    {"FishTemplateWithoutFishController",
+     {{"prefabs/rock.json", R"({"name": "Rock"})"},
+      {"fish/cod.json", Kind("cod", "prefabs/rock.json")}},
+     "fish/cod.json at /patternFish: the patternFish template of \"cod\" has no FishController"},
+    {"MissingPicture",
+     {{"prefabs/panel.json",
+       R"({"name": "Panel", "components": [{"type": "Image", "sprite": "btn_gone"}],
+         "children": [{"name": "Label", "components": [{"type": "Text"}]}]})"}},
+     "scenes/Cove.json at /objects/1/sprite: missing picture \"btn_gone\": no ui/btn_gone.json or "
+     "ui/btn_gone.png (shown by \"Panel\")"},
+    {"BrokenPicture",
+     {{"ui/btn.json", R"({"shape": "star", "color": [1, 1, 1, 1]})"}},
+     "ui/btn.json at /shape: expected one of rect, roundedRect, circle"},
+    {"NoSoundList", {{"sounds.json", std::nullopt}}, "sounds.json at the top level: missing"},
+    {"SyntaxError",
+     {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},
+     "scenes/Cove.json at line 2"},
+};
+
+class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
+
+TEST_P(BrokenContent, IsReportedWithFileAndPointerAndExitCodeTwo) {
+    const BrokenCase& c = GetParam();
+    Folder f(c.changes);
+    const ContentReport report = CheckContent(f.dir.path());
+    ASSERT_EQ(report.problems.size(), 1u) << Joined(report);
+    EXPECT_EQ(report.problems[0].rfind(c.message, 0), 0u) << report.problems[0];
+    EXPECT_EQ(RunContentCheck(f.dir.path()), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Content, BrokenContent, ::testing::ValuesIn(kBroken),
+                         tc::test::CaseName());
+
+TEST(ContentCheck, ListsEveryProblemNotOnlyTheFirst) {
+    Folder f({{"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": "thick"})"},
+              {"prefabs/unused.json", R"({"name": "U", "components": [{"type": "Nope"}]})"},
+              {"scenes/Startup.json", R"({"objects": [{"name": "Loader",
+                  "components": [{"type": "LevelManager", "levelNames": ["Cove", "a/b"]}]}]})"}});
+    const ContentReport report = CheckContent(f.dir.path());
+    const std::string all = Joined(report);
+    EXPECT_EQ(report.problems.size(), 3u) << all;
+    for (const char* expected : {"profiles/up.json at /fogDensity",
+                                 "prefabs/unused.json at "
+                                 "/components/0/type",
+                                 "levelNames/1: \"a/b\""})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
+}
+
+TEST(ContentCheck, OneFaultInASharedPrefabIsListedOnce) {
+    Folder f({{"scenes/Bay.json", R"({"objects": [{"prefab": "prefabs/panel.json"}]})"},
+              {"prefabs/panel.json", R"({"name": "Panel", "children": [{"name": "Label",
+                  "components": [{"type": "Text", "text": 3}]}]})"}});
+    const ContentReport report = CheckContent(f.dir.path());
+    ASSERT_EQ(report.problems.size(), 1u) << Joined(report);
+    EXPECT_EQ(report.problems[0].rfind("prefabs/panel.json at /children/0/components/0/text", 0),
+              0u)
+        << report.problems[0];
+}
+
+TEST(ContentCheck, AFolderThatIsNotThereIsAProblem) {
+    TempFolder dir;
+    const ContentReport report = CheckContent(dir / "missing");
+    ASSERT_EQ(report.problems.size(), 1u);
+    EXPECT_NE(report.problems[0].find("not a content folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tc::app
