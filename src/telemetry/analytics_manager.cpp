@@ -40,12 +40,11 @@ Params Ads(std::string_view ad_type, std::string_view placement, std::string_vie
 }  // namespace
 
 void AnalyticsManager::Awake() {
-    if (AnalyticsManager* live = Instance.Get(); live && live != this) {
+    if (!RegisterFirstInstance()) {
         // One sender serves every location; a scene that brings another loses its object.
         world().Destroy(gameObject());
         return;
     }
-    Instance = this;
     world().DontDestroyOnLoad(gameObject());
     world().analyticsProgression().Initialize();
 }

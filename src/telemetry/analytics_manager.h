@@ -10,14 +10,13 @@
 #include <string_view>
 
 #include "platform/analytics.h"
+#include "platform/instance.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
-class AnalyticsManager : public tc::Component {
+class AnalyticsManager : public tc::Component, public tc::RegisteredInstance<AnalyticsManager> {
   public:
     TC_COMPONENT(AnalyticsManager)
-
-    static inline tc::Ref<AnalyticsManager> Instance;
 
     void Awake() override;
 

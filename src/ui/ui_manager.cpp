@@ -4,6 +4,7 @@
 
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
+#include "platform/find_again.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -46,7 +47,7 @@ void ShowToggle(tc::Image* on, tc::Image* off, bool isOn) {
 }  // namespace
 
 void UIManager::Awake() {
-    Instance = this;
+    RegisterInstance();
     world().haptics().Init();
     upgradeManager = world().FindObjectOfType<UpgradeManager>();
     moneyManager = world().FindObjectOfType<MoneyManager>();
@@ -82,10 +83,8 @@ void UIManager::OpenOfflineEarned(float earning) {
 }
 
 void UIManager::ConfirmOfflineEarned() {
-    if (!moneyManager)
-        moneyManager = world().FindObjectOfType<MoneyManager>();
-    if (moneyManager)
-        moneyManager->AddMoney(earnedOffline);
+    if (MoneyManager* money = tc::FindAgainIfMissing(world(), moneyManager))
+        money->AddMoney(earnedOffline);
     if (offineEarning)
         offineEarning->SetActive(false);
 }
@@ -106,9 +105,8 @@ void UIManager::ActivateStartScreen() {
 void UIManager::ActivateDepthAnimation() {
     if (!depth)
         return Missing("depth", "ActivateDepthAnimation");
-    if (!upgradeManager)
-        upgradeManager = world().FindObjectOfType<UpgradeManager>();
-    if (!upgradeManager)
+    UpgradeManager* upgrades = tc::FindAgainIfMissing(world(), upgradeManager);
+    if (!upgrades)
         return Missing("upgradeManager (no UpgradeManager in the scene)", "ActivateDepthAnimation");
 
     // A count still running from an earlier call would fight this one over the label.
@@ -117,7 +115,7 @@ void UIManager::ActivateDepthAnimation() {
 
     tc::Text& label = *depth;
     depthFade_ = tc::FadeText(label, 1.0f, kDepthFadeIn);
-    const int target = -(upgradeManager->levelDepth * 10 + 10);
+    const int target = -(upgrades->levelDepth * 10 + 10);
     depthCounter_ = 0;
     depthCount_ = world()
                       .tweens()

@@ -2,7 +2,8 @@
 // The location's interface manager: the start screen, the game-press flag, the offline-earnings
 // window, the settings panel with its three toggles, the depth counter and floating texts.
 //
-// - Instance: the last UIManager created registers (a new scene's replaces the old one's).
+// - Instance (RegisteredInstance): the last UIManager created registers (a new scene's replaces
+//   the old one's).
 // - isActive: the last press went down with no interface control selected, i.e. it was meant for
 //   the game. Tested in Update on the frame of each press; kept between presses; cleared when the
 //   start screen returns, so the diver waits for a fresh press.
@@ -17,6 +18,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/instance.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -24,15 +26,13 @@
 class MoneyManager;
 class UpgradeManager;
 
-class UIManager : public tc::Component {
+class UIManager : public tc::Component, public tc::RegisteredInstance<UIManager> {
   public:
     TC_COMPONENT(UIManager)
 
     // How far a floating text rises, in the canvas's reference pixels, and for how long.
     static constexpr float kFloatTextRise = 300.0f;
     static constexpr float kFloatTextRiseSeconds = 0.5f;
-
-    static inline tc::Ref<UIManager> Instance;
 
     bool isActive = false;  // the last press was a game press (not shown to the designer)
     tc::Ref<tc::GameObject> patternFloatText;  // template: an interface element with a Text

@@ -12,14 +12,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../engine/services/fake_file_system.h"
-#include "../engine/services/faulty_file_system.h"
-#include "../engine/services/temp_folder.h"
 #include "engine/services/capturing_log.h"
+#include "engine/services/fake_file_system.h"
+#include "engine/services/faulty_file_system.h"
 #include "engine/services/file_prefs.h"
 #include "engine/services/file_system.h"
 #include "engine/services/jsonl_analytics.h"
 #include "engine/services/manual_clock.h"
+#include "engine/services/temp_folder.h"
 #include "engine/world/engine_world.h"
 #include "telemetry/analytics_manager.h"
 

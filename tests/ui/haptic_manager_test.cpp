@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "interface_scene.h"
+#include "interface_fixture.h"
 #include "ui/haptic_manager.h"
 
 namespace ui_test {

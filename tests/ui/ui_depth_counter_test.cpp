@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "interface_scene.h"
+#include "interface_fixture.h"
 
 namespace ui_test {
 namespace {

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "interface_scene.h"
+#include "interface_fixture.h"
 
 namespace ui_test {
 namespace {

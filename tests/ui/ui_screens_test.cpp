@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "interface_scene.h"
+#include "interface_fixture.h"
 #include "platform/input.h"
 
 namespace ui_test {

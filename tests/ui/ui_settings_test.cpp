@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "interface_scene.h"
+#include "interface_fixture.h"
 #include "platform/sound.h"
 
 namespace ui_test {
