@@ -252,8 +252,10 @@ void FishManager::ClearFish() {
 
 int FishManager::LiveFishInRoom() const {
     return static_cast<int>(
-        std::count_if(fish.begin(), fish.end(),
-                      [](const tc::Ref<tc::GameObject>& f) { return static_cast<bool>(f); }));
+        std::count_if(fish.begin(), fish.end(), [](const tc::Ref<tc::GameObject>& f) {
+            tc::GameObject* go = f.Get();
+            return go && !go->pendingDestroy();
+        }));
 }
 
 // --- catch, counter and room advance -----------------------------------------------------------
