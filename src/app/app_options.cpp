@@ -6,6 +6,8 @@
 
 #include "app/number_options.h"
 
+#include "platform/clock.h"
+
 namespace tc::app {
 namespace {
 
@@ -59,6 +61,27 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--log-level", opt.logLevel, "debug or error")
         ->check(CLI::IsMember({"debug", "error"}));
 
+    CLI::Option* bot = cli.add_flag(
+        "--bot", opt.bot,
+        "Let the bot play through simulated presses (headless): a line per dive, then a "
+        "summary; without --dives, --seconds or --frames it plays 10 dives");
+    cli.add_option("--dives", opt.dives, "With --bot: stop after this many dives")
+        ->check(CLI::PositiveNumber)
+        ->needs(bot);
+    cli.add_flag("--json", opt.json, "With --bot: print the lines as JSON Lines")->needs(bot);
+    cli.add_flag("--report-balance", opt.reportBalance,
+                 "With --bot: report the simulated minutes to reach each location")
+        ->needs(bot);
+    cli.add_option("--start-time", opt.startTime,
+                   "Local date-time the simulated clock starts at, \"MM/dd/yyyy HH:mm:ss\" "
+                   "(default: now)")
+        ->check(
+            [](const std::string& text) {
+                return tc::LocalDateTime::Parse(text)
+                           ? std::string()
+                           : "not a date-time of the form MM/dd/yyyy HH:mm:ss: " + text;
+            },
+            "DATE-TIME");
     std::string checkDir;
     CLI::Option* check =
         cli.add_option("--check-content", checkDir,

@@ -17,6 +17,12 @@ struct AppOptions {
     bool reset = false;
     std::string screenshot;  // in a window: write a PNG of it after the last frame
     std::string logLevel = "error";
+    // The bot: plays through simulated presses, prints a line per dive and a summary.
+    bool bot = false;
+    std::optional<std::int64_t> dives;  // stop after this many dives have ended on the ship
+    bool json = false;                  // the bot's lines as JSON Lines
+    bool reportBalance = false;         // the bot reports when each location is reached
+    std::string startTime;  // local date-time the simulated clock starts at, "MM/dd/yyyy HH:mm:ss"
     // --check-content [DIR]: check the content folder (DIR, else contentDir) instead of playing.
     std::optional<std::string> checkContent;
 };

@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include <cstdio>
+#include <optional>
 
 #include "app/filtered_log.h"
 #include "app/simulated_clock.h"
@@ -88,7 +89,17 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
         return false;
     }
 
-    clock_ = std::make_shared<SimulatedClock>(SystemClock().Now());
+    LocalDateTime start = SystemClock().Now();
+    if (!options.startTime.empty()) {
+        std::optional<LocalDateTime> parsed = LocalDateTime::Parse(options.startTime);
+        if (!parsed) {
+            error = "the start time " + options.startTime +
+                    " is not a date-time of the form MM/dd/yyyy HH:mm:ss";
+            return false;
+        }
+        start = *parsed;
+    }
+    clock_ = std::make_shared<SimulatedClock>(start);
     // The save record decides between prefs.json and its backup: a file whose record cannot
     // be read gives way to a backup whose record can.
     prefs_ = std::make_unique<FilePrefs>(

@@ -13,7 +13,7 @@ namespace tc::app {
 
 namespace {
 
-constexpr float kFrameTime = 1.0f / 60.0f;
+constexpr float kFrameTime = kHeadlessFrameTime;
 constexpr double kDefaultSeconds = 60.0;
 
 void PrintSummary(const EngineWorld& world) {

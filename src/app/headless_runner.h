@@ -7,6 +7,9 @@
 
 namespace tc::app {
 
+// The frame time of every headless run, the bot's included.
+inline constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+
 // Returns the process exit code: 0 fine, 1 runtime failure, 2 bad set-up or broken content.
 int RunHeadless(const AppOptions& options);
 

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/app_options.h"
+#include "app/bot/bot_session.h"
 #include "app/content_check.h"
 #include "app/desktop_runner.h"
 #include "app/headless_runner.h"
@@ -22,7 +23,9 @@ int main(int argc, char** argv) {
         options.headless = true;
     }
     try {
-        return options.headless ? tc::app::RunHeadless(options) : tc::app::RunDesktop(options);
+        if (!options.headless)
+            return tc::app::RunDesktop(options);
+        return options.bot ? tc::app::bot::RunBot(options) : tc::app::RunHeadless(options);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tidecatch: %s\n", e.what());
         return 1;

@@ -99,6 +99,8 @@ class GameObject final : public Object {
 
     // Read-only views of the engine's bookkeeping.
     bool isTemplate() const { return engine_.isTemplate; }
+    // Destroy was called on it; it goes at the end of the frame.
+    bool pendingDestroy() const { return engine_.pendingDestroy; }
     bool surviveSceneLoads() const { return engine_.surviveSceneLoads; }
     bool activationPending() const { return engine_.activationPending; }
     // Destroy was called on it; it goes at the end of the frame.

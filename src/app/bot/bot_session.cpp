@@ -1,0 +1,166 @@
+#include "app/bot/bot_session.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+#include "app/headless_runner.h"
+#include "app/simulated_clock.h"
+#include "progression/level_manager.h"
+
+namespace tc::app::bot {
+
+namespace {
+
+constexpr std::int64_t kDefaultDives = 10;
+// A location without a diver is reported once the scene has had this long to come up.
+constexpr double kNoDiverSeconds = 5.0;
+// The balance report plays until the last location, or gives up after this long.
+constexpr double kBalanceSecondsCap = 12.0 * 3600.0;
+// What the content aims at for the second location, in simulated minutes of play.
+constexpr double kSecondLocationTargetMin = 20.0;
+constexpr double kSecondLocationTargetMax = 40.0;
+
+std::string FormatMinutes(double seconds) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.2f", seconds / 60.0);
+    return buf;
+}
+
+}  // namespace
+
+BotSession::BotSession(BotEvents events) : events_(std::move(events)) {}
+
+BotSession::~BotSession() {
+    player_.reset();
+    host_.reset();
+}
+
+bool BotSession::Open(const AppOptions& options, std::string& error,
+                      const std::function<void()>& beforeLaunch) {
+    host_ = std::make_unique<GameHost>();
+    if (!host_->SetUpHeadless(options, error))
+        return false;
+    player_ = std::make_unique<BotPlayer>(host_->world(), host_->input(), events_);
+    if (beforeLaunch)
+        beforeLaunch();
+    host_->Launch();
+    return true;
+}
+
+bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode) {
+    EngineWorld& w = host_->world();
+    const double startTime = w.time();
+    std::int64_t frames = 0;
+    for (;;) {
+        const RunSummary& done = player_->summary();
+        if (limits.dives && done.dives >= *limits.dives)
+            return true;
+        if (limits.frames && frames >= *limits.frames)
+            return true;
+        if (limits.seconds && w.time() - startTime >= *limits.seconds - 1e-6)
+            return true;
+        if (limits.location && !done.locations.empty() &&
+            done.locations.back().number >= *limits.location)
+            return true;
+        if (limits.untilLastLocation && LevelManager::Instance && !done.locations.empty() &&
+            done.locations.back().number >=
+                static_cast<int>(LevelManager::Instance->levelNames.size()))
+            return true;
+
+        player_->BeforeFrame();
+        host_->clock().Advance(kHeadlessFrameTime);
+        w.Tick(kHeadlessFrameTime);
+        ++frames;
+
+        if (!w.LastSceneError().empty()) {
+            error = "broken content: " + w.LastSceneError();
+            exitCode = 2;
+            return false;
+        }
+        if (const Screen& seen = player_->lastScreen(); limits.dives && seen.location &&
+                                                        !seen.diveAvailable &&
+                                                        w.time() - startTime > kNoDiverSeconds) {
+            error = "the location " + seen.scene +
+                    " has no diver and harpoon: there is no dive for the bot to play";
+            exitCode = 1;
+            return false;
+        }
+        if (w.time() - std::max(startTime, player_->lastProgress()) > limits.stallSeconds) {
+            error = "the bot is stuck: nothing moved on for " +
+                    std::to_string(static_cast<int>(limits.stallSeconds)) +
+                    " simulated seconds; it sees: " + player_->Describe();
+            exitCode = 1;
+            return false;
+        }
+    }
+}
+
+void BotSession::Quit() {
+    host_->world().SendQuit();
+}
+
+int RunBot(const AppOptions& options) {
+    auto print = [&](const std::string& text, const std::string& json) {
+        std::puts((options.json ? json : text).c_str());
+    };
+    BotEvents events;
+    events.diveEnded = [&](const DiveRecord& d) { print(DiveLineText(d), DiveLineJson(d)); };
+    events.locationReached = [&](const LocationReached& l) {
+        print(LocationLineText(l), LocationLineJson(l));
+    };
+    events.offlineConfirmed = [&](float amount, double seconds) {
+        print(OfflineLineText(amount, seconds), OfflineLineJson(amount, seconds));
+    };
+
+    const auto wallStart = std::chrono::steady_clock::now();
+    BotSession session(events);
+    std::string error;
+    if (!session.Open(options, error)) {
+        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        return 2;
+    }
+
+    BotLimits limits;
+    limits.dives = options.dives;
+    limits.seconds = options.seconds;
+    limits.frames = options.frames;
+    if (options.reportBalance) {
+        limits.untilLastLocation = true;
+        if (!limits.seconds)
+            limits.seconds = kBalanceSecondsCap;
+    } else if (!limits.dives && !limits.seconds && !limits.frames) {
+        limits.dives = kDefaultDives;
+    }
+
+    int exitCode = 0;
+    const bool ok = session.Run(limits, error, exitCode);
+    if (!ok)
+        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+    session.Quit();
+
+    RunSummary summary = session.player().summary();
+    summary.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    print(SummaryLineText(summary), SummaryLineJson(summary));
+    if (options.reportBalance) {
+        std::string line = "balance:";
+        for (const LocationReached& l : summary.locations)
+            line += " location " + std::to_string(l.number) + " (" + l.location + ") at " +
+                    FormatMinutes(l.seconds) + " min;";
+        if (summary.locations.size() >= 2) {
+            const double minutes = summary.locations[1].seconds / 60.0;
+            line += minutes < kSecondLocationTargetMin   ? " second location sooner than"
+                    : minutes > kSecondLocationTargetMax ? " second location later than"
+                                                         : " second location within";
+        } else {
+            line += " second location not reached, target";
+        }
+        line += " the 20-40 minute target";
+        std::puts(line.c_str());
+    }
+    std::fflush(stdout);
+    return ok ? 0 : exitCode;
+}
+
+}  // namespace tc::app::bot

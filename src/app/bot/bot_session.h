@@ -1,0 +1,61 @@
+#pragma once
+// One run of the game with the bot at the controls: the game host set up headless, the bot in
+// front of every frame, and the stop conditions. The program's --bot mode and the tests use it;
+// a test may end one session and open the next on the same data folder, as a player restarts.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/bot/bot_player.h"
+#include "app/game_host.h"
+
+namespace tc::app::bot {
+
+struct BotLimits {
+    std::optional<std::int64_t> dives;   // dives ended in this session
+    std::optional<double> seconds;       // simulated seconds of this session
+    std::optional<std::int64_t> frames;  // frames of this session
+    std::optional<int> location;         // stop once this location number is reached
+    bool untilLastLocation = false;      // stop once the last location is reached
+    // Simulated seconds without progress (a dive ending, a purchase, a confirmed window) after
+    // which the bot gives up and reports what it sees.
+    double stallSeconds = 600.0;
+};
+
+class BotSession {
+  public:
+    explicit BotSession(BotEvents events = {});
+    ~BotSession();
+    BotSession(const BotSession&) = delete;
+    BotSession& operator=(const BotSession&) = delete;
+
+    // Sets up the game and asks for the start-up scene. False with `error` set when it cannot.
+    // `beforeLaunch` runs once the services are in place, just before the launch hooks (a test
+    // that restarts the game in one process reloads the save store there: each launch hook runs
+    // once per process).
+    bool Open(const AppOptions& options, std::string& error,
+              const std::function<void()>& beforeLaunch = {});
+    // Plays frames until a limit is met. False with `error` set on broken content or when the
+    // bot is stuck; exit code 2 and 1 respectively.
+    bool Run(const BotLimits& limits, std::string& error, int& exitCode);
+    // Reports quit, as closing the game does (the time of leaving is stored).
+    void Quit();
+
+    GameHost& host() { return *host_; }
+    EngineWorld& world() { return host_->world(); }
+    BotPlayer& player() { return *player_; }
+
+  private:
+    BotEvents events_;
+    std::unique_ptr<GameHost> host_;
+    std::unique_ptr<BotPlayer> player_;
+};
+
+// The program's --bot mode: prints the lines to stdout and returns the exit code.
+int RunBot(const AppOptions& options);
+
+}  // namespace tc::app::bot
