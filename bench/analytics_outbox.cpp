@@ -35,13 +35,15 @@ const tc::AnalyticsParams kFinish = {
 // A file system that takes every step and keeps nothing: the cost of the line alone.
 class NullFileSystem final : public tc::FileSystem {
   public:
-    tc::FsRead ReadFile(const std::string&) override { return {}; }
+    using tc::FileSystem::ReadFile;
+    tc::FsRead ReadFile(const std::string&, std::size_t) override { return {}; }
     bool Exists(const std::string&) override { return false; }
     tc::FsStatus MakeFolders(const std::string&, unsigned) override { return {}; }
     tc::FsStatus WriteFile(const std::string&, std::string_view, unsigned) override { return {}; }
     tc::FsStatus AppendFile(const std::string&, std::string_view, unsigned) override { return {}; }
     tc::FsStatus SyncFile(const std::string&) override { return {}; }
     tc::FsStatus Rename(const std::string&, const std::string&) override { return {}; }
+    tc::FsStatus RenameNoReplace(const std::string&, const std::string&) override { return {}; }
     tc::FsStatus Remove(const std::string&) override { return {}; }
     tc::FsStatus SyncFolder(const std::string&) override { return {}; }
 };

@@ -55,7 +55,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--content", opt.contentDir, "Folder with scenes, templates and assets")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", opt.screenshot,
-                   "In a window: write a PNG of it after --frames frames (default 60), then exit");
+                   "In a window: write a PNG of it after --frames frames (default 60), then "
+                   "exit; with --bot also FILE-ship.png, FILE-underwater.png and FILE-sold.png "
+                   "during the first dive");
     cli.add_flag("--reset", opt.reset,
                  "Start a new game; the old save is moved aside, not deleted");
     cli.add_option("--log-level", opt.logLevel, "debug or error")

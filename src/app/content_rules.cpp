@@ -162,37 +162,6 @@ std::string PicturePath(std::string_view name, std::string_view extension) {
     return "ui/" + std::string(name) + std::string(extension);
 }
 
-std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files) {
-    std::vector<std::string> problems;
-    auto report = [&](std::string pointer, std::string problem) {
-        ContentError e;
-        e.file = path;
-        e.pointer = std::move(pointer);
-        e.problem = std::move(problem);
-        problems.push_back(e.Message());
-    };
-    const std::optional<std::string> text = files.Read(path);
-    const Json json = text ? Json::parse(*text, nullptr, false) : Json();
-    if (!json.is_object()) {
-        report("", "a picture file holds {\"shape\": ..., \"color\": [r, g, b, a], ...}");
-        return problems;
-    }
-    static const char* const kShapes[] = {"rect", "roundedRect", "circle"};
-    const Json shape = json.value("shape", Json("roundedRect"));
-    if (!shape.is_string() ||
-        std::none_of(std::begin(kShapes), std::end(kShapes),
-                     [&](const char* s) { return shape.get<std::string>() == s; }))
-        report("/shape", "expected one of rect, roundedRect, circle");
-    for (const char* colour : {"color", "borderColor"})
-        if (json.contains(colour)) {
-            const Json& c = json[colour];
-            if (!c.is_array() || c.size() != 4 ||
-                std::any_of(c.begin(), c.end(), [](const Json& v) { return !v.is_number(); }))
-                report(PointerTo("", colour), "expected an array of 4 numbers");
-        }
-    return problems;
-}
-
 std::vector<std::string> CheckSounds(const ContentFiles& files) {
     std::vector<std::string> problems;
     auto report = [&](std::string pointer, std::string problem) {

@@ -27,11 +27,9 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
                                          const std::vector<GameObject*>& roots,
                                          const ContentFiles& files);
 
-// Interface pictures are ui/<name>.json (generated) or ui/<name>.png (loaded).
+// Interface pictures are ui/<name>.json (a UiPicture asset, checked with the other assets) or
+// ui/<name>.png (loaded).
 std::string PicturePath(std::string_view name, std::string_view extension);
-// Problems of a generated picture file: not an object, an unknown shape, a colour that is not
-// four numbers.
-std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files);
 
 // Problems of sounds.json: missing, malformed, a duplicate name, or a sound the game plays that
 // it does not list.

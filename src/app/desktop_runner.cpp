@@ -4,13 +4,113 @@
 #include <string>
 
 #if TIDECATCH_HAS_DESKTOP
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "app/bot/bot_player.h"
+#include "app/bot/bot_report.h"
 #include "app/game_host.h"
 #include "desktop/desktop_front_end.h"
+#include "engine/ui/simulated_input.h"
 #endif
 
 namespace tc::app {
 
 #if TIDECATCH_HAS_DESKTOP
+
+namespace {
+
+// FILE.png -> FILE-moment.png
+std::string MomentPath(const std::string& screenshot, const char* moment) {
+    std::string stem = screenshot;
+    if (stem.size() > 4 && stem.compare(stem.size() - 4, 4, ".png") == 0)
+        stem.resize(stem.size() - 4);
+    return stem + "-" + moment + ".png";
+}
+
+// The bot at the controls of the window, with the moments a watcher wants pictures of: on the
+// ship before the first dive, under water in it, and, with --dives, on the ship after the last
+// sale. Once its dives are done the bot lets go and the game idles while the camera comes back
+// to the ship.
+class WatchedBot {
+  public:
+    static constexpr double kShipAfter = 0.2;        // seconds into the run (the bot dives soon)
+    static constexpr double kUnderWaterAfter = 4.0;  // seconds after the jump
+    static constexpr double kSoldAfter = 5.0;        // seconds after the last dive ended
+
+    WatchedBot(GameHost& host, const AppOptions& options)
+        : world_(host.world()), input_(host.input()) {
+        bot::BotEvents events;
+        events.diveStarted = [this](std::int64_t) {
+            if (!diveStart_)
+                diveStart_ = world_.time();
+        };
+        events.diveEnded = [this](const bot::DiveRecord& d) {
+            std::printf("%s\n", bot::DiveLineText(d).c_str());
+            std::fflush(stdout);
+            ++divesEnded_;
+            if (!firstSale_)
+                firstSale_ = world_.time();
+            lastSale_ = world_.time();
+        };
+        player_ = std::make_unique<bot::BotPlayer>(host.world(), botInput_, events);
+        if (!options.screenshot.empty()) {
+            ship_ = MomentPath(options.screenshot, "ship");
+            underWater_ = MomentPath(options.screenshot, "underwater");
+            sold_ = MomentPath(options.screenshot, "sold");
+        }
+        dives_ = options.dives;
+    }
+
+    // The bot presses its own pointer; each frame's edge is passed on to the game's, except
+    // presses once its dives are done (the tap it queues for the next dive as the last one
+    // ends is dropped, so the game stays on the ship).
+    void BeforeFrame() {
+        botInput_.SetScreenSize(input_.screenSize());
+        if (!DivesDone())
+            player_->BeforeFrame();
+        botInput_.BeginFrame();
+        if (botInput_.GetMouseButtonDown()) {
+            if (!DivesDone())
+                input_.Press(botInput_.mousePosition());
+        } else if (botInput_.GetMouseButtonUp()) {
+            input_.MoveTo(botInput_.mousePosition());
+            input_.Release();
+        }
+    }
+
+    std::string PictureNow() {
+        const double t = world_.time();
+        if (!ship_.empty() && !firstSale_ && t >= kShipAfter)
+            return std::exchange(ship_, std::string());
+        if (!underWater_.empty() && diveStart_ && !firstSale_ &&
+            t >= *diveStart_ + kUnderWaterAfter)
+            return std::exchange(underWater_, std::string());
+        if (!sold_.empty() && DivesDone() && t >= *lastSale_ + kSoldAfter)
+            return std::exchange(sold_, std::string());
+        return {};
+    }
+
+    // With --dives: done once that many dives have ended and the last picture is taken.
+    bool Done() const {
+        return DivesDone() && sold_.empty() && world_.time() >= *lastSale_ + kSoldAfter;
+    }
+
+  private:
+    bool DivesDone() const { return dives_ && divesEnded_ >= *dives_; }
+
+    EngineWorld& world_;
+    SimulatedInput& input_;
+    SimulatedInput botInput_;
+    std::unique_ptr<bot::BotPlayer> player_;
+    std::optional<double> diveStart_, firstSale_, lastSale_;
+    std::int64_t divesEnded_ = 0;
+    std::optional<std::int64_t> dives_;
+    std::string ship_, underWater_, sold_;
+};
+
+}  // namespace
 
 bool HasDesktop() {
     return true;
@@ -28,17 +128,26 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 2;
     }
-    window.InstallServices(host.world(), host.world().logService());
-    host.Launch();
+    window.InstallServices(host.world(), host.world().logService(), options.contentDir);
 
     desktop::DesktopRunOptions run;
     run.contentDir = options.contentDir;
     run.frames = options.frames;
-    if (!options.screenshot.empty()) {
-        run.screenshot = options.screenshot;
-        if (!run.frames)
-            run.frames = 60;
+    run.screenshot = options.screenshot;
+    std::unique_ptr<WatchedBot> bot;
+    if (options.bot) {
+        // The bot plays the same game every run: fixed steps, paced for watching unless the
+        // run is for pictures.
+        bot = std::make_unique<WatchedBot>(host, options);
+        run.fixedStep = true;
+        run.unpaced = !options.screenshot.empty();
+        run.beforeFrame = [&bot] { bot->BeforeFrame(); };
+        run.pictureNow = [&bot] { return bot->PictureNow(); };
+        run.done = [&bot] { return bot->Done(); };
+    } else if (!options.screenshot.empty() && !run.frames) {
+        run.frames = 60;
     }
+    host.Launch();
     return window.Run(host.world(), host.input(), run);
 }
 

@@ -20,6 +20,7 @@
 #include "desktop/rumble_haptics.h"
 #include "desktop/screenshot.h"
 #include "desktop/world_renderer.h"
+#include "engine/content/content_files.h"
 #include "engine/services/system_clock.h"
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
@@ -161,16 +162,18 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
     return true;
 }
 
-void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log) {
+void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
+                                      const std::string& contentDir) {
     State& s = *state_;
     s.log = log;
-    world.SetSound(std::make_shared<MixerSound>(*log));
+    world.SetSound(std::make_shared<MixerSound>(*log, DiskContentFiles(contentDir)));
     world.SetHaptics(std::make_shared<RumbleHaptics>(*log));
     // The window runs in real time, so the game's clock is the real one (offline earnings).
     world.SetClock(std::make_shared<SystemClock>());
 }
 
-bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {
+bool DesktopFrontEnd::PrepareDrawing(EngineWorld& world, const std::string& contentDir,
+                                     std::string& error) {
     State& s = *state_;
     if (s.renderer)
         return true;
@@ -187,7 +190,8 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
-    s.pictures = std::make_unique<PictureLibrary>(contentDir, s.log.get());
+    s.pictures = std::make_unique<PictureLibrary>(
+        world, std::make_shared<DiskContentFiles>(contentDir), s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
     return true;
 }
@@ -246,13 +250,14 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                          const DesktopRunOptions& options) {
     State& s = *state_;
     std::string error;
-    if (!PrepareDrawing(options.contentDir, error)) {
+    if (!PrepareDrawing(world, options.contentDir, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 1;
     }
     ImGuiIO& io = ImGui::GetIO();
 
-    const bool fixedStep = options.frames.has_value();
+    const bool fixedStep = options.frames.has_value() || options.fixedStep;
+    const bool paced = !options.frames.has_value() && !options.unpaced;
     std::int64_t frame = 0;
     bool running = true;
     bool quitSent = false;
@@ -356,7 +361,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
             break;
 
         // 2. Pause while minimised: the game's time stands still.
-        if (s.minimised && !fixedStep) {
+        if (s.minimised && paced) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();
             continue;
@@ -383,7 +388,18 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         DrawFrame(world);
 
         ++frame;
-        const bool last_frame = fixedStep && frame >= *options.frames;
+        if (options.pictureNow) {
+            if (const std::string path = options.pictureNow(); !path.empty()) {
+                glFinish();
+                if (!WriteScreenshot(path, drawable, error)) {
+                    std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+                    world.SendQuit();
+                    return 1;
+                }
+            }
+        }
+        const bool last_frame =
+            (options.frames && frame >= *options.frames) || (options.done && options.done());
         if (last_frame && !options.screenshot.empty()) {
             glFinish();
             if (!WriteScreenshot(options.screenshot, drawable, error)) {
@@ -397,7 +413,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         Swap();
         if (last_frame)
             break;
-        if (!fixedStep) {
+        if (paced) {
             const double spent = MillisecondsSince(frameStart);
             const double budget = 1000.0 * kFrameSeconds;
             if (spent < budget - 1.0)

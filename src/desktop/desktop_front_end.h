@@ -4,7 +4,7 @@
 //
 //   DesktopFrontEnd window;
 //   if (!window.Open(error)) ...            // no display: `error` says so and how to run headless
-//   window.InstallServices(world, log);     // SDL2_mixer sound, controller rumble
+//   window.InstallServices(world, log, contentDir);  // SDL2_mixer sound, rumble, clock
 //   ... launch the game ...
 //   return window.Run(world, input, options);
 //
@@ -39,6 +39,14 @@ struct DesktopRunOptions {
     std::string screenshot;
     // Called before every engine step (the bot acts here).
     std::function<void()> beforeFrame;
+    // Asked after every frame is drawn: a path to write the frame's picture to now, or "".
+    std::function<std::string()> pictureNow;
+    // Asked after every frame: true ends the run (as closing the window does).
+    std::function<bool()> done;
+    // Step by a fixed 1/60 s even without a frame count (the bot plays the same game each run).
+    bool fixedStep = false;
+    // Run frames as fast as they come instead of 60 a second (set by a frame count too).
+    bool unpaced = false;
 };
 
 class DesktopFrontEnd {
@@ -51,8 +59,10 @@ class DesktopFrontEnd {
     // Opens the window and its GL 3.3 context. False when there is no display (or no GL 3.3),
     // with `error` one line that says so and how to run without a window.
     bool Open(std::string& error, int width = 540, int height = 960);
-    // Gives the world the desktop's sound and vibration services.
-    void InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log);
+    // Gives the world the desktop's sound (synthesised from the content's sound list),
+    // vibration and real clock.
+    void InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
+                         const std::string& contentDir);
     // Runs until the window closes or the frames are done; returns the exit code (0 fine,
     // 1 runtime failure, 2 broken content).
     int Run(EngineWorld& world, SimulatedInput& input, const DesktopRunOptions& options);
@@ -60,7 +70,7 @@ class DesktopFrontEnd {
     // The parts of a frame, for Run and for the draw benchmark. PrepareDrawing builds the
     // shaders, fonts and picture library once (false with `error` set when the shaders fail);
     // DrawFrame draws the world and the interface into the back buffer, without swapping.
-    bool PrepareDrawing(const std::string& contentDir, std::string& error);
+    bool PrepareDrawing(EngineWorld& world, const std::string& contentDir, std::string& error);
     const FrameTimings& DrawFrame(EngineWorld& world);
     void Swap();
 

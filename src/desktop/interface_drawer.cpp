@@ -9,6 +9,7 @@
 #include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
 #include "platform/ui.h"
+#include "platform/ui_picture.h"
 
 namespace tc::desktop {
 
@@ -20,11 +21,11 @@ ImU32 ToColor(glm::vec4 c) {
                     static_cast<int>(c.z * 255.0f + 0.5f), static_cast<int>(c.w * 255.0f + 0.5f));
 }
 
-void DrawGenerated(ImDrawList& list, const GeneratedPicture& p, ImVec2 min, ImVec2 max,
-                   glm::vec4 tint, float scale) {
+void DrawGenerated(ImDrawList& list, const UiPicture& p, ImVec2 min, ImVec2 max, glm::vec4 tint,
+                   float scale) {
     const float shorter = std::min(max.x - min.x, max.y - min.y);
     const glm::vec4 fill = p.color * tint;
-    if (p.shape == GeneratedPicture::Shape::Circle) {
+    if (p.shape == PictureShape::Circle) {
         const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         list.AddCircleFilled(center, shorter * 0.5f, ToColor(fill), 48);
         if (p.border > 0.0f)
@@ -33,8 +34,7 @@ void DrawGenerated(ImDrawList& list, const GeneratedPicture& p, ImVec2 min, ImVe
                            p.border * scale);
         return;
     }
-    const float rounding =
-        p.shape == GeneratedPicture::Shape::RoundedRect ? p.radius * shorter : 0.0f;
+    const float rounding = p.shape == PictureShape::RoundedRect ? p.radius * shorter : 0.0f;
     list.AddRectFilled(min, max, ToColor(fill), rounding);
     if (p.shade > 0.0f) {
         // The lower half a little darker, for a raised look.

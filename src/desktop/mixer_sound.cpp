@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "desktop/sound_list.h"
 #include "desktop/synth.h"
+#include "engine/content/content_files.h"
 #include "platform/log.h"
 
 namespace tc::desktop {
@@ -20,7 +22,7 @@ void MixerSound::ChunkDeleter::operator()(Mix_Chunk* c) const {
     Mix_FreeChunk(c);
 }
 
-MixerSound::MixerSound(Log& log) : log_(log) {
+MixerSound::MixerSound(Log& log, const ContentFiles& content) : log_(log) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudioDevice(kSynthRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         log_.Error(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
@@ -29,10 +31,27 @@ MixerSound::MixerSound(Log& log) : log_(log) {
     open_ = true;
     Mix_AllocateChannels(16);
     Mix_ReserveChannels(1);
+    // The content's list first; the game's own sound for any name it lacks.
+    SoundList list;
+    if (const std::optional<std::string> text = content.Read(kSoundListFile)) {
+        std::vector<std::string> problems;
+        list = ReadSoundList(*text, problems);
+        for (const std::string& problem : problems)
+            log_.Error("broken content: " + problem);
+    } else {
+        log_.Error(std::string("broken content: missing ") + kSoundListFile +
+                   ": the game's own sounds play");
+    }
+    for (const EffectSpec& spec : list.effects)
+        effects_.emplace(spec.name, MakeChunk(SynthesizeEffect(spec)));
+    for (const MusicSpec& spec : list.music)
+        music_.emplace(spec.name, MakeChunk(SynthesizeMusic(spec)));
     for (std::string_view name : EffectNames())
-        effects_.emplace(std::string(name), MakeChunk(SynthesizeEffect(name)));
+        if (!effects_.count(name))
+            effects_.emplace(std::string(name), MakeChunk(SynthesizeEffect(name)));
     for (std::string_view name : MusicNames())
-        music_.emplace(std::string(name), MakeChunk(SynthesizeMusic(name)));
+        if (!music_.count(name))
+            music_.emplace(std::string(name), MakeChunk(SynthesizeMusic(name)));
     Mix_Volume(-1, kEffectVolume);
     Mix_Volume(kMusicChannel, kMusicVolume);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The sound service on SDL2_mixer: every effect and music connection is synthesised into a
-// chunk when the device opens; music loops on a channel of its own. Without an audio device the
+// chunk when the device opens, from the content's sounds.json (sound_list.h); music loops on a
+// channel of its own. Without an audio device the
 // service logs one line and stays silent, still keeping the mute flags the settings read.
 
 #include <cstdint>
@@ -15,14 +16,15 @@
 struct Mix_Chunk;
 
 namespace tc {
+class ContentFiles;
 class Log;
-}
+}  // namespace tc
 
 namespace tc::desktop {
 
 class MixerSound final : public Sound {
   public:
-    explicit MixerSound(Log& log);
+    MixerSound(Log& log, const ContentFiles& content);
     ~MixerSound() override;
     MixerSound(const MixerSound&) = delete;
     MixerSound& operator=(const MixerSound&) = delete;

@@ -1,14 +1,12 @@
 #include "desktop/pictures.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <stb/stb_image.h>
-#include <nlohmann/json.hpp>
 
 #include "desktop/gl.h"
+#include "engine/content/content_loader.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "platform/ui_picture.h"
 
 namespace tc::desktop {
 
@@ -26,82 +24,24 @@ bool IsPlainName(std::string_view name) {
     return true;
 }
 
-bool ReadFile(const std::string& path, std::string& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return true;
-}
-
-std::string ReadColor(const nlohmann::json& j, const char* key, glm::vec4& out) {
-    const auto& v = j.at(key);
-    if (!v.is_array() || v.size() != 4)
-        return std::string("at /") + key + ": expected [r, g, b, a]";
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (!v[i].is_number())
-            return std::string("at /") + key + "/" + std::to_string(i) + ": expected a number";
-        out[static_cast<int>(i)] = v[i].get<float>();
-    }
-    return {};
-}
-
-std::string ReadNumber(const nlohmann::json& j, const char* key, float lo, float hi, float& out) {
-    const auto& v = j.at(key);
-    if (!v.is_number())
-        return std::string("at /") + key + ": expected a number";
-    const float f = v.get<float>();
-    if (!(f >= lo && f <= hi))
-        return std::string("at /") + key + ": must be from " + std::to_string(lo) + " to " +
-               std::to_string(hi);
-    out = f;
-    return {};
+unsigned MakeTexture(const unsigned char* rgba, int w, int h) {
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    return texture;
 }
 
 }  // namespace
 
-std::string ParseGeneratedPicture(std::string_view jsonText, GeneratedPicture& out) {
-    nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
-    if (j.is_discarded())
-        return "not valid JSON";
-    if (!j.is_object())
-        return "the top level must be an object";
-    GeneratedPicture p;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        std::string problem;
-        if (key == "shape") {
-            const std::string shape = it->is_string() ? it->get<std::string>() : "";
-            if (shape == "rect")
-                p.shape = GeneratedPicture::Shape::Rect;
-            else if (shape == "roundedRect")
-                p.shape = GeneratedPicture::Shape::RoundedRect;
-            else if (shape == "circle")
-                p.shape = GeneratedPicture::Shape::Circle;
-            else
-                problem = "at /shape: expected \"rect\", \"roundedRect\" or \"circle\"";
-        } else if (key == "color") {
-            problem = ReadColor(j, "color", p.color);
-        } else if (key == "borderColor") {
-            problem = ReadColor(j, "borderColor", p.borderColor);
-        } else if (key == "radius") {
-            problem = ReadNumber(j, "radius", 0.0f, 0.5f, p.radius);
-        } else if (key == "border") {
-            problem = ReadNumber(j, "border", 0.0f, 200.0f, p.border);
-        } else if (key == "shade") {
-            problem = ReadNumber(j, "shade", 0.0f, 1.0f, p.shade);
-        } else {
-            problem = "at /" + OnOneLine(key) +
-                      ": unknown field (known: shape, color, radius, border, borderColor, shade)";
-        }
-        if (!problem.empty())
-            return problem;
-    }
-    out = p;
-    return {};
-}
+PictureLibrary::PictureLibrary(EngineWorld& world, std::shared_ptr<const ContentFiles> files,
+                               Log* log)
+    : files_(files), loader_(std::make_unique<ContentLoader>(world, files)), log_(log) {}
 
 PictureLibrary::~PictureLibrary() {
     for (auto& [name, picture] : cache_)
@@ -125,36 +65,32 @@ const Picture& PictureLibrary::Get(const std::string& name, const GameObject* us
         Fail("picture name \"" + OnOneLine(name) + "\" is not a plain name ([A-Za-z0-9_-]+)", user);
         return picture;
     }
-    const std::string base = contentDir_ + "/ui/" + name;
-    std::string text;
-    if (ReadFile(base + ".json", text)) {
-        GeneratedPicture generated;
-        std::string problem = ParseGeneratedPicture(text, generated);
-        if (problem.empty()) {
-            picture.generated = generated;
-        } else {
+    const std::string description = UiPicture::PathFor(name);
+    if (files_->Exists(description)) {
+        std::string error;
+        picture.generated = loader_->LoadAsset<UiPicture>(description, error);
+        if (!picture.generated) {
             picture.missing = true;
-            Fail("ui/" + name + ".json " + problem, user);
+            Fail(error, user);
         }
         return picture;
     }
+    const std::string file = "ui/" + name + ".png";
+    const std::optional<std::string> bytes = files_->Read(file);
     int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load((base + ".png").c_str(), &w, &h, &channels, 4);
+    unsigned char* pixels =
+        bytes ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
+                                      static_cast<int>(bytes->size()), &w, &h, &channels, 4)
+              : nullptr;
     if (!pixels) {
         picture.missing = true;
-        Fail("missing picture \"" + name + "\" (neither ui/" + name + ".png nor ui/" + name +
-                 ".json in the content folder)",
+        Fail(bytes ? file + ": not a picture stb_image can read (" + stbi_failure_reason() + ")"
+                   : "missing picture \"" + name + "\" (neither " + description + " nor " + file +
+                         " in the content folder)",
              user);
         return picture;
     }
-    glGenTextures(1, &picture.texture);
-    glBindTexture(GL_TEXTURE_2D, picture.texture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    picture.texture = MakeTexture(pixels, w, h);
     stbi_image_free(pixels);
     return picture;
 }

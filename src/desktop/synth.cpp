@@ -1,5 +1,7 @@
 #include "desktop/synth.h"
 
+#include "desktop/sound_list.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -76,13 +78,14 @@ class Track {
         }
     }
 
-    std::vector<std::int16_t> Finish(bool loop) const {
+    // `level` is the loudest sample as a share of full scale.
+    std::vector<std::int16_t> Finish(bool loop, float level = 0.8f) const {
         std::vector<std::int16_t> out(samples_.size());
         float peak = 1e-6f;
         for (float s : samples_)
             peak = std::max(peak, std::abs(s));
         // Every sound is brought to the same peak, so none is lost under the others.
-        const float scale = 0.8f / peak * 32767.0f;
+        const float scale = level / peak * 32767.0f;
         const std::size_t fade = std::min<std::size_t>(samples_.size() / 4, 256);
         for (std::size_t i = 0; i < samples_.size(); ++i) {
             float s = samples_[i] * scale;
@@ -210,6 +213,59 @@ std::vector<std::int16_t> SynthesizeMusic(std::string_view name, int rate) {
         return t.Finish(true);
     }
     return {};
+}
+
+namespace {
+
+// Track::Tone's shape for a wave of the sound list.
+int ShapeOf(Wave w) {
+    return w == Wave::Square ? 1 : w == Wave::Triangle ? 2 : 0;
+}
+
+}  // namespace
+
+std::vector<std::int16_t> SynthesizeEffect(const EffectSpec& spec, int rate) {
+    Track t(spec.seconds, rate);
+    if (spec.wave == Wave::Noise) {
+        // Noise is shaped by its frequencies as a low-pass cut-off gliding between them.
+        const float nyquistShare = 4000.0f;
+        t.Noise(0.0f, spec.seconds, std::min(1.0f, spec.freq / nyquistShare),
+                std::min(1.0f, spec.freqEnd / nyquistShare), 1.0f, 7u);
+    } else {
+        t.Tone(0.0f, spec.seconds, spec.freq, spec.freqEnd, 1.0f, ShapeOf(spec.wave), 4.0f);
+        // A quieter octave above gives the tone some body.
+        t.Tone(0.0f, spec.seconds, spec.freq * 2.0f, spec.freqEnd * 2.0f, 0.25f, 0, 6.0f);
+    }
+    return t.Finish(false, 0.9f * spec.volume);
+}
+
+std::vector<std::int16_t> SynthesizeMusic(const MusicSpec& spec, int rate) {
+    // Four bars of four beats: a bass note and an arpeggio of eighths over each chord of a
+    // I-vi-IV-V progression (i-VI-III-VII in minor), in the spec's key, wave and tempo.
+    const float beat = 60.0f / spec.tempo;
+    Track t(beat * 16.0f, rate);
+    struct Chord {
+        int root;
+        bool minor;
+    };
+    const Chord major[4] = {{0, false}, {9, true}, {5, false}, {7, false}};
+    const Chord minor[4] = {{0, true}, {8, false}, {3, false}, {10, false}};
+    const Chord* chords = spec.minor ? minor : major;
+    auto hz = [&](int semitones) {
+        return spec.root * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+    };
+    for (int bar = 0; bar < 4; ++bar) {
+        const float at = beat * 4.0f * static_cast<float>(bar);
+        const Chord c = chords[bar];
+        const int triad[4] = {c.root, c.root + (c.minor ? 3 : 4), c.root + 7, c.root + 12};
+        t.Tone(at, beat * 4.0f, hz(c.root - 12), hz(c.root - 12), 0.45f, 0, 1.5f);
+        for (int step = 0; step < 8; ++step) {
+            const int n = triad[(step < 4 ? step : 7 - step) % 4];
+            t.Tone(at + beat * 0.5f * static_cast<float>(step), beat * 0.45f, hz(n), hz(n), 0.3f,
+                   ShapeOf(spec.wave), 4.0f);
+        }
+    }
+    return t.Finish(true, 0.9f * spec.volume);
 }
 
 }  // namespace tc::desktop

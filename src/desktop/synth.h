@@ -1,6 +1,7 @@
 #pragma once
-// The game's sounds, made from a few oscillators at start-up so no audio files ship: every
-// effect the game plays and both music connections, as 16-bit mono samples.
+// The game's sounds, made from a few oscillators at start-up so no audio files ship, as 16-bit
+// mono samples: each sound-list entry of the content, and a sound of the game's own for every
+// effect and music connection it plays (used where the content's list lacks one).
 
 #include <cstdint>
 #include <span>
@@ -9,13 +10,20 @@
 
 namespace tc::desktop {
 
+struct EffectSpec;
+struct MusicSpec;
+
 inline constexpr int kSynthRate = 44100;
+
+// The content's own sounds, from their sound-list entries (sound_list.h).
+std::vector<std::int16_t> SynthesizeEffect(const EffectSpec& spec, int sampleRate = kSynthRate);
+std::vector<std::int16_t> SynthesizeMusic(const MusicSpec& spec, int sampleRate = kSynthRate);
 
 // Every effect name the game plays, and the music connections.
 std::span<const std::string_view> EffectNames();
 std::span<const std::string_view> MusicNames();
 
-// The effect's samples; empty for a name that is not one of EffectNames().
+// The game's own sound for the name; empty for a name that is not one of EffectNames().
 std::vector<std::int16_t> SynthesizeEffect(std::string_view name, int sampleRate = kSynthRate);
 // One seamless loop of the music; empty for a name that is not one of MusicNames().
 std::vector<std::int16_t> SynthesizeMusic(std::string_view name, int sampleRate = kSynthRate);

@@ -103,8 +103,6 @@ class GameObject final : public Object {
     bool pendingDestroy() const { return engine_.pendingDestroy; }
     bool surviveSceneLoads() const { return engine_.surviveSceneLoads; }
     bool activationPending() const { return engine_.activationPending; }
-    // Destroy was called on it; it goes at the end of the frame.
-    bool pendingDestroy() const { return engine_.pendingDestroy; }
 
   private:
     friend class EngineState;

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "test_names.h"
 #include "desktop/game_screen.h"
+#include "test_names.h"
 
 namespace tc::desktop {
 namespace {

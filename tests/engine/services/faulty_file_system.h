@@ -18,11 +18,12 @@ class FaultyFileSystem final : public tc::FileSystem {
     explicit FaultyFileSystem(FakeFileSystem& disk) : disk_(disk) {}
     std::function<std::string(const std::string& op, const std::string& path)> fault;
 
-    tc::FsRead ReadFile(const std::string& path) override {
+    using tc::FileSystem::ReadFile;
+    tc::FsRead ReadFile(const std::string& path, std::size_t maxBytes) override {
         if (std::string why = Why("read", path); !why.empty()) {
             return {tc::FsRead::Kind::Failed, "", path + ": " + why};
         }
-        return disk_.ReadFile(path);
+        return disk_.ReadFile(path, maxBytes);
     }
     bool Exists(const std::string& path) override { return disk_.Exists(path); }
     tc::FsStatus MakeFolders(const std::string& path, unsigned mode) override {
@@ -41,6 +42,9 @@ class FaultyFileSystem final : public tc::FileSystem {
     }
     tc::FsStatus Rename(const std::string& from, const std::string& to) override {
         return Or("rename", from, [&] { return disk_.Rename(from, to); });
+    }
+    tc::FsStatus RenameNoReplace(const std::string& from, const std::string& to) override {
+        return Or("rename", from, [&] { return disk_.RenameNoReplace(from, to); });
     }
     tc::FsStatus Remove(const std::string& path) override { return disk_.Remove(path); }
     tc::FsStatus SyncFolder(const std::string& path) override {
