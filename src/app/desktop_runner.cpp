@@ -35,7 +35,9 @@ std::string MomentPath(const std::string& screenshot, const char* moment) {
 // to the ship.
 class WatchedBot {
   public:
-    static constexpr double kShipAfter = 0.2;        // seconds into the run (the bot dives soon)
+    // The bot keeps its hands off for the first moments, so a watcher sees the ship first.
+    static constexpr double kBotStartsAfter = 1.5;
+    static constexpr double kShipAfter = 1.4;        // seconds into the run
     static constexpr double kUnderWaterAfter = 4.0;  // seconds after the jump
     static constexpr double kSoldAfter = 5.0;        // seconds after the last dive ended
 
@@ -68,7 +70,7 @@ class WatchedBot {
     // ends is dropped, so the game stays on the ship).
     void BeforeFrame() {
         botInput_.SetScreenSize(input_.screenSize());
-        if (!DivesDone())
+        if (!DivesDone() && world_.time() >= kBotStartsAfter)
             player_->BeforeFrame();
         botInput_.BeginFrame();
         if (botInput_.GetMouseButtonDown()) {

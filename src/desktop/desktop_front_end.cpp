@@ -92,7 +92,7 @@ struct DesktopFrontEnd::State {
 DesktopFrontEnd::DesktopFrontEnd() : state_(std::make_unique<State>()) {}
 DesktopFrontEnd::~DesktopFrontEnd() = default;
 
-bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
+bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitScreen) {
     const char* headless = "run without a window with: tidecatch --headless";
     // Without a display SDL would fall back to drawing off screen, which nobody sees; that is
     // used only when asked for by name (SDL_VIDEODRIVER=offscreen, for benchmarks).
@@ -125,7 +125,8 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height) {
     // shape and fits.
     glm::ivec2 size{width, height};
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 && usable.h < size.y + 40) {
+    if (fitScreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0 &&
+        usable.h < size.y + 40) {
         const float k = static_cast<float>(usable.h - 40) / static_cast<float>(size.y);
         size = glm::max(glm::ivec2(glm::vec2(size) * k), glm::ivec2(90, 160));
     }
@@ -244,6 +245,15 @@ void DesktopFrontEnd::Swap() {
     const Clock::time_point swapStart = Clock::now();
     SDL_GL_SwapWindow(s.window);
     s.timings.swapMs = MillisecondsSince(swapStart);
+}
+
+void DesktopFrontEnd::Finish() {
+    glFinish();
+}
+
+std::string DesktopFrontEnd::RendererName() const {
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
 }
 
 int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,

@@ -58,7 +58,9 @@ class DesktopFrontEnd {
 
     // Opens the window and its GL 3.3 context. False when there is no display (or no GL 3.3),
     // with `error` one line that says so and how to run without a window.
-    bool Open(std::string& error, int width = 540, int height = 960);
+    // The window starts at width x height, shrunk (keeping its shape) where the screen is
+    // smaller unless `fitScreen` is false.
+    bool Open(std::string& error, int width = 540, int height = 960, bool fitScreen = true);
     // Gives the world the desktop's sound (synthesised from the content's sound list),
     // vibration and real clock.
     void InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
@@ -73,6 +75,10 @@ class DesktopFrontEnd {
     bool PrepareDrawing(EngineWorld& world, const std::string& contentDir, std::string& error);
     const FrameTimings& DrawFrame(EngineWorld& world);
     void Swap();
+    // Waits until GL has drawn everything asked of it (for measuring).
+    void Finish();
+    // The GL renderer's name ("llvmpipe (LLVM 15.0.6, 256 bits)").
+    std::string RendererName() const;
 
   private:
     struct State;

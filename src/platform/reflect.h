@@ -205,6 +205,7 @@ struct ReflectedType {
     // Components
     std::unique_ptr<Component> (*createComponent)() = nullptr;
     Component* (*findComponent)(const GameObject& go) = nullptr;
+    std::uint8_t updatePhases = kAllUpdatePhases;  // the update phases the type overrides
     // Assets
     std::unique_ptr<Asset> (*createAsset)() = nullptr;
 
@@ -491,6 +492,7 @@ const ReflectedType* RegisterComponent(std::string_view name) {
     ReflectedType t = MakeReflectedType<T>(name);
     t.createComponent = []() -> std::unique_ptr<Component> { return std::make_unique<T>(); };
     t.findComponent = [](const GameObject& go) -> Component* { return go.GetComponent<T>(); };
+    t.updatePhases = detail::UpdatePhasesOf<T>();
     return RegisterComponentType(std::move(t));
 }
 

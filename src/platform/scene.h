@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -47,8 +48,18 @@ struct GameObjectEngineState {
     std::uint64_t creationIndex = 0;
 };
 
+// The update phases a component type overrides. A phase it leaves to Component's empty hook
+// costs it nothing in the frame loop: the world does not visit it there.
+enum UpdatePhase : std::uint8_t {
+    kFixedUpdatePhase = 1,
+    kUpdatePhase = 2,
+    kLateUpdatePhase = 4,
+    kAllUpdatePhases = 7,
+};
+
 struct ComponentEngineState {
     GameObject* owner = nullptr;
+    std::uint8_t updatePhases = kAllUpdatePhases;
     bool awoken = false;
     bool started = false;
     bool enabledCalled = false;   // OnEnable ran and no OnDisable since
@@ -57,6 +68,14 @@ struct ComponentEngineState {
 };
 
 class EngineState;
+
+namespace detail {
+// The phases T overrides, from the types of its hooks (a hook inherited unchanged from
+// Component has the type `void (Component::*)()`); one not visible from here counts as
+// overridden.
+template <class T>
+constexpr std::uint8_t UpdatePhasesOf();
+}  // namespace detail
 
 class GameObject final : public Object {
   public:
@@ -82,7 +101,7 @@ class GameObject final : public Object {
     T& AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T& ref = *c;
-        Attach(std::move(c));
+        Attach(std::move(c), detail::UpdatePhasesOf<T>());
         return ref;
     }
     // First component of type T (or derived) on this object, or nullptr.
@@ -93,7 +112,8 @@ class GameObject final : public Object {
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
     // Engine use: takes ownership and runs the creation calls if the object is active.
-    void Attach(std::unique_ptr<Component> c);
+    // `updatePhases` are the phases the component's type overrides (detail::UpdatePhasesOf).
+    void Attach(std::unique_ptr<Component> c, std::uint8_t updatePhases = kAllUpdatePhases);
     // Engine use: removes a destroyed component's storage.
     std::unique_ptr<Component> Detach(Component& c);
 
@@ -241,6 +261,32 @@ class World {
         return all;
     }
 };
+
+namespace detail {
+template <class T>
+constexpr std::uint8_t UpdatePhasesOf() {
+    std::uint8_t phases = 0;
+    if constexpr (requires { &T::FixedUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+            phases |= kFixedUpdatePhase;
+    } else {
+        phases |= kFixedUpdatePhase;
+    }
+    if constexpr (requires { &T::Update; }) {
+        if constexpr (!std::is_same_v<decltype(&T::Update), void (Component::*)()>)
+            phases |= kUpdatePhase;
+    } else {
+        phases |= kUpdatePhase;
+    }
+    if constexpr (requires { &T::LateUpdate; }) {
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+            phases |= kLateUpdatePhase;
+    } else {
+        phases |= kLateUpdatePhase;
+    }
+    return phases;
+}
+}  // namespace detail
 
 template <class T>
 T* GameObject::GetComponent() const {

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# The game in a real window (run under Xvfb by CTest): the shipped start screen and a room of
-# every shape, early and late in its camera glide, each taken with --screenshot. Every picture
-# must show something and no two may be alike.
+# The game in a real window (run under Xvfb by CTest): the bot plays one dive of the shipped
+# game and pictures are taken on the ship, under water and after the sale; and a room of every
+# shape is taken early and late in its camera glide. Every picture must show something and no
+# two may be alike.
 #
 #   window_screenshots.sh TIDECATCH PNG_CHECK SHIPPED_CONTENT FIXTURE_CONTENT OUT_DIR
 set -euo pipefail
@@ -19,7 +20,12 @@ shot() {  # name content frames
         --screenshot "$out/$1.png"
     test -s "$out/$1.png" || { echo "no screenshot $out/$1.png"; exit 1; }
 }
-shot start "$shipped" 30
+"$tidecatch" --content "$shipped" --data-dir "$work/dive" --seed 1 --bot --dives 1 \
+    --screenshot "$out/dive.png"
+for moment in ship underwater sold; do
+    test -s "$out/dive-$moment.png" || { echo "no screenshot $out/dive-$moment.png"; exit 1; }
+done
 shot room_early "$fixture" 5
 shot room_late "$fixture" 150
-"$check" "$out/start.png" "$out/room_early.png" "$out/room_late.png"
+"$check" "$out/dive-ship.png" "$out/dive-underwater.png" "$out/dive-sold.png" \
+    "$out/room_early.png" "$out/room_late.png"

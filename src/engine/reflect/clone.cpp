@@ -78,7 +78,7 @@ class Cloner {
             Component& fresh = *made;
             CopyFields(type->fields(), InstanceOf(fresh), InstanceOf(*c));
             fresh.SetEnabled(c->enabled());
-            copy.Attach(std::move(made));
+            copy.Attach(std::move(made), type->updatePhases);
             map_[c.get()] = &fresh;
             components_.push_back({&fresh, type});
         }

@@ -61,7 +61,7 @@ EngineWorld::~EngineWorld() {
             DestroyObjectNow(*root);
     }
     routines_.StopEverything();
-    frameList_.clear();
+    ClearFrameLists();
     updateOrder_.clear();
     components_.clear();
     objects_.clear();
@@ -345,36 +345,61 @@ void EngineWorld::ForSystems(Fn&& call) {
 }
 
 template <class Fn>
-void EngineWorld::ForFrameComponents(Fn&& call) {
-    for (Component* c : frameList_)
+void EngineWorld::ForFrameComponents(const std::vector<Component*>& list, Fn&& call) {
+    for (Component* c : list)
         if (c->IsAlive() && EngineState::Of(*c).started && c->isActiveAndEnabled())
             call(*c);
 }
 
+void EngineWorld::ClearFrameLists() {
+    pendingStarts_.clear();
+    fixedUpdates_.clear();
+    updates_.clear();
+    lateUpdates_.clear();
+}
+
+// The lists stay as they are while no component comes or goes: what is made during a frame
+// marks them for the next frame's build, so a frame's components are fixed when it starts.
 void EngineWorld::BuildFrameList() {
-    if (updateOrderDirty_) {
-        updateOrder_.clear();
-        for (Component* c : components_)
-            if (c->IsAlive())
-                updateOrder_.push_back({c->ExecutionOrder(), EngineState::Of(*c).creationIndex, c});
-        std::sort(updateOrder_.begin(), updateOrder_.end(), [](const Ordered& a, const Ordered& b) {
-            return a.order != b.order ? a.order < b.order : a.creation < b.creation;
-        });
-        updateOrderDirty_ = false;
+    if (!updateOrderDirty_)
+        return;
+    updateOrder_.clear();
+    for (Component* c : components_)
+        if (c->IsAlive())
+            updateOrder_.push_back({c->ExecutionOrder(), EngineState::Of(*c).creationIndex, c});
+    std::sort(updateOrder_.begin(), updateOrder_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.order != b.order ? a.order < b.order : a.creation < b.creation;
+    });
+    updateOrderDirty_ = false;
+    ClearFrameLists();
+    for (const Ordered& o : updateOrder_) {
+        Component* c = o.component;
+        const ComponentEngineState& state = EngineState::Of(*c);
+        if (!state.started)
+            pendingStarts_.push_back(c);
+        if (state.updatePhases & kFixedUpdatePhase)
+            fixedUpdates_.push_back(c);
+        if (state.updatePhases & kUpdatePhase)
+            updates_.push_back(c);
+        if (state.updatePhases & kLateUpdatePhase)
+            lateUpdates_.push_back(c);
     }
-    frameList_.clear();
-    for (const Ordered& o : updateOrder_)
-        frameList_.push_back(o.component);
 }
 
 void EngineWorld::RunStarts() {
-    for (Component* c : frameList_) {
+    // Started ones leave the list; the others (inactive or disabled) wait for a later frame.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pendingStarts_.size(); ++i) {
+        Component* c = pendingStarts_[i];
         if (c->IsAlive() && !EngineState::Of(*c).started && EngineState::Of(*c).awoken &&
             c->isActiveAndEnabled()) {
             EngineState::Of(*c).started = true;
             c->Start();
         }
+        if (!EngineState::Of(*c).started)
+            pendingStarts_[kept++] = c;
     }
+    pendingStarts_.resize(kept);
 }
 
 void EngineWorld::RunFixedSteps(float dt) {
@@ -383,7 +408,7 @@ void EngineWorld::RunFixedSteps(float dt) {
     // The tolerance keeps 0.04 s from counting as one step and a remainder of 0.0199999.
     while (fixedAccumulator_ + 1e-6f >= fixedDeltaTime_) {
         fixedAccumulator_ -= fixedDeltaTime_;
-        ForFrameComponents([](Component& c) { c.FixedUpdate(); });
+        ForFrameComponents(fixedUpdates_, [](Component& c) { c.FixedUpdate(); });
         ForSystems([&](EngineSystem& s) { s.OnFixedStep(fixedDeltaTime_); });
     }
     fixedAccumulator_ = std::max(fixedAccumulator_, 0.0f);
@@ -414,10 +439,10 @@ void EngineWorld::Tick(float frameDt) {
         SendFocus(true);
     }
     RunFixedSteps(dt);
-    ForFrameComponents([](Component& c) { c.Update(); });
+    ForFrameComponents(updates_, [](Component& c) { c.Update(); });
     routines_.ResumeDue(dt);
     ForSystems([&](EngineSystem& s) { s.OnTweens(dt); });
-    ForFrameComponents([](Component& c) { c.LateUpdate(); });
+    ForFrameComponents(lateUpdates_, [](Component& c) { c.LateUpdate(); });
     ForSystems([&](EngineSystem& s) { s.OnLateUpdate(dt); });
 
     EndOfFrame();
@@ -467,7 +492,7 @@ void EngineWorld::ReleaseDead() {
     if (!deadToRelease_)
         return;
     deadToRelease_ = false;
-    frameList_.clear();
+    ClearFrameLists();
     updateOrder_.clear();
     updateOrderDirty_ = true;
     // A dead object takes every component it still carries with it.

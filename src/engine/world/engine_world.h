@@ -198,7 +198,8 @@ class EngineWorld final : public World {
     void RunStarts();
     void RunFixedSteps(float dt);
     template <class Fn>
-    void ForFrameComponents(Fn&& call);
+    void ForFrameComponents(const std::vector<Component*>& list, Fn&& call);
+    void ClearFrameLists();
     void EndOfFrame();
     void ProcessDestroys();
     void LoadSceneNow(const std::string& name);
@@ -214,7 +215,12 @@ class EngineWorld final : public World {
     std::vector<Component*> components_;
     std::vector<Ordered> updateOrder_;
     bool updateOrderDirty_ = true;
-    std::vector<Component*> frameList_;
+    // The frame's components in update order, worked out again only when components came or
+    // went: those still to start, and per update phase those whose type overrides it.
+    std::vector<Component*> pendingStarts_;
+    std::vector<Component*> fixedUpdates_;
+    std::vector<Component*> updates_;
+    std::vector<Component*> lateUpdates_;
     std::uint64_t nextCreationIndex_ = 1;
 
     std::vector<Ref<GameObject>> pendingObjectDestroys_;

@@ -115,10 +115,11 @@ void GameObject::SetActive(bool active) {
         detail::HierarchyActiveChanged(*this, now);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> c) {
+void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t updatePhases) {
     TC_ASSERT(c, "Attach needs a component");
     Component& comp = *c;
     EngineState::Of(comp).owner = this;
+    EngineState::Of(comp).updatePhases = updatePhases;
     components_.push_back(std::move(c));
     EngineOf(*this).RegisterComponent(comp);
     if (!IsAlive()) {

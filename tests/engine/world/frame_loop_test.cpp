@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/world/world_fixture.h"
@@ -268,6 +269,90 @@ TEST(LaunchHooksTest, RunOnceInRegistrationOrder) {
     hooks.RunAll();
     hooks.RunAll();
     EXPECT_EQ(j, (Journal{"first", "second", "late"}));
+}
+
+// The frame loop visits a component in an update phase only when its type overrides the hook;
+// these are the ways a type can override one that must still be called.
+class CountsHooks : public Component {
+  public:
+    TC_COMPONENT(CountsHooks)
+    int fixed = 0, updates = 0, late = 0;
+};
+
+class OverridesAll : public CountsHooks {
+  public:
+    TC_COMPONENT(OverridesAll)
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++late; }
+};
+
+// Overridden in a base between it and Component.
+class InheritsOverrides final : public OverridesAll {
+  public:
+    TC_COMPONENT(InheritsOverrides)
+};
+
+// Overridden privately: not visible to the engine's check, so it counts as overridden.
+class OverridesPrivately final : public CountsHooks {
+  public:
+    TC_COMPONENT(OverridesPrivately)
+
+  private:
+    void FixedUpdate() override { ++fixed; }
+    void Update() override { ++updates; }
+    void LateUpdate() override { ++late; }
+};
+
+// Overrides Update only, which also starts it.
+class OverridesUpdateOnly final : public CountsHooks {
+  public:
+    TC_COMPONENT(OverridesUpdateOnly)
+    void Start() override { ++starts; }
+    void Update() override { ++updates; }
+    int starts = 0;
+};
+
+TEST(UpdatePhases, EveryOverrideIsCalledHoweverItIsDeclared) {
+    EngineWorld world;
+    auto& all = world.CreateGameObject("all").AddComponent<OverridesAll>();
+    auto& inherited = world.CreateGameObject("inherited").AddComponent<InheritsOverrides>();
+    auto& hidden = world.CreateGameObject("hidden").AddComponent<OverridesPrivately>();
+    // Attached without its type's phases (the engine's untyped path): every phase is visited.
+    auto& untyped = *new OverridesAll;
+    world.CreateGameObject("untyped").Attach(std::unique_ptr<Component>(&untyped));
+    auto& updateOnly = world.CreateGameObject("update only").AddComponent<OverridesUpdateOnly>();
+    for (int i = 0; i < 3; ++i)
+        world.Tick(0.02f);
+    const struct {
+        const char* name;
+        const CountsHooks& c;
+    } cases[] = {{"all", all}, {"inherited", inherited}, {"hidden", hidden}, {"untyped", untyped}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.c.fixed, 3);
+        EXPECT_EQ(c.c.updates, 3);
+        EXPECT_EQ(c.c.late, 3);
+    }
+    EXPECT_EQ(updateOnly.starts, 1);
+    EXPECT_EQ(updateOnly.updates, 3);
+}
+
+// A component that overrides no update phase still starts, once, and one that is added while
+// the frame lists stay unchanged for many frames joins them.
+TEST(UpdatePhases, ComponentsJoinAndStartAfterQuietFrames) {
+    Journal j;  // outlives the world, whose teardown still writes to it
+    EngineWorld world;
+    for (int i = 0; i < 5; ++i)
+        world.Tick(0.02f);
+    Probe& late = AddProbe(world, j, "late");
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "late.Start"), 1);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "late.Update"), 2);
+    late.SetEnabled(false);
+    world.Tick(0.02f);
+    EXPECT_EQ(std::count(j.begin(), j.end(), "late.Update"), 2);
 }
 
 }  // namespace
