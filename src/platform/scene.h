@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -236,7 +237,13 @@ class World {
     template <class T, class Fn>
     void ForEachObjectOfType(bool includeInactive, Fn&& fn) const {
         ForEachComponent([&](Component& c) {
-            auto* t = dynamic_cast<T*>(&c);
+            // A final type is matched by its type alone: a dynamic_cast that fails walks the
+            // component's class chain comparing type names, and most components are not a T.
+            T* t;
+            if constexpr (std::is_final_v<T>)
+                t = typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+            else
+                t = dynamic_cast<T*>(&c);
             if (t && (includeInactive || c.isActiveAndEnabled()))
                 return static_cast<bool>(fn(*t));
             return true;
