@@ -181,6 +181,23 @@ class Component : public Object {
 };
 
 // Everything a component can ask of the world it lives in. The engine implements it.
+namespace detail {
+// The component as a T, or null. A dynamic_cast that fails walks the component's class chain
+// comparing type names, and most components a look-up meets are not a T; so a final T is told
+// by its registered name first (a length compare rules out nearly every other component) and
+// confirmed by its type.
+template <class T>
+T* ComponentAs(Component& c) {
+    if constexpr (std::is_final_v<T> && requires { T::StaticTypeName(); }) {
+        if (c.TypeName() != T::StaticTypeName())
+            return nullptr;
+        return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(&c);
+    }
+}
+}  // namespace detail
+
 class World {
   public:
     virtual ~World() = default;
@@ -237,13 +254,7 @@ class World {
     template <class T, class Fn>
     void ForEachObjectOfType(bool includeInactive, Fn&& fn) const {
         ForEachComponent([&](Component& c) {
-            // A final type is matched by its type alone: a dynamic_cast that fails walks the
-            // component's class chain comparing type names, and most components are not a T.
-            T* t;
-            if constexpr (std::is_final_v<T>)
-                t = typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
-            else
-                t = dynamic_cast<T*>(&c);
+            T* t = detail::ComponentAs<T>(c);
             if (t && (includeInactive || c.isActiveAndEnabled()))
                 return static_cast<bool>(fn(*t));
             return true;
@@ -298,7 +309,7 @@ constexpr std::uint8_t UpdatePhasesOf() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+        if (T* t = detail::ComponentAs<T>(*c); t && c->IsAlive())
             return t;
     return nullptr;
 }
