@@ -183,12 +183,18 @@ class Component : public Object {
 // Everything a component can ask of the world it lives in. The engine implements it.
 namespace detail {
 // The component as a T, or null. A dynamic_cast that fails walks the component's class chain
-// comparing type names, and most components a look-up meets are not a T; so a final T is told
-// by its registered name first (a length compare rules out nearly every other component) and
-// confirmed by its type.
+// comparing type names, and most components a look-up meets are not a T; so a final T that
+// names itself with TC_COMPONENT (its TypeName() is then its own name) is told by that name
+// first (a length compare rules out nearly every other component) and confirmed by its type.
+template <class T>
+constexpr bool NamesItselfFinal() {
+    if constexpr (requires { typename T::TcNamedType; })
+        return std::is_final_v<T> && std::is_same_v<typename T::TcNamedType, T>;
+    return false;
+}
 template <class T>
 T* ComponentAs(Component& c) {
-    if constexpr (std::is_final_v<T> && requires { T::StaticTypeName(); }) {
+    if constexpr (NamesItselfFinal<T>()) {
         if (c.TypeName() != T::StaticTypeName())
             return nullptr;
         return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
