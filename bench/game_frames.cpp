@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -81,6 +82,7 @@ void BM_BotDive(benchmark::State& state) {
     options.seed = 7;
     options.reset = true;
     options.startTime = "06/01/2026 12:00:00";
+    folder.UseForGameFolders();
     tc::app::bot::BotSession session;
     std::string error;
     if (!session.Open(options, error, [] { Data_LoaderController::Init(); })) {
@@ -109,7 +111,12 @@ void BM_BotDive(benchmark::State& state) {
     state.counters["frames"] =
         dives ? simulated * 60.0 / static_cast<double>(dives) : 0.0;  // per dive
 }
-BENCHMARK(BM_BotDive)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+// Dives differ in length; two seconds of them make a steady figure (the test suite's smoke run,
+// TIDECATCH_BENCH_SMOKE, plays one).
+BENCHMARK(BM_BotDive)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(std::getenv("TIDECATCH_BENCH_SMOKE") ? 0.001 : 2.0);
 
 void BM_SceneChangeTo(benchmark::State& state) {
     const bench::ShippedLocation& location = kShippedLocations[state.range(0)];

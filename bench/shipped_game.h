@@ -3,10 +3,7 @@
 // save store on a data folder of its own), for the whole-game benchmarks: go to a location, dive
 // to working depth, fill the room with more fish.
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "app/game_host.h"
 #include "app/headless_runner.h"
@@ -15,30 +12,9 @@
 #include "dive/diver.h"
 #include "engine/ui/simulated_input.h"
 #include "fish/fish_manager.h"
+#include "temp_folder.h"
 
 namespace bench {
-
-// A folder under the system's temporary folder, removed with everything in it at the end.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tidecatch-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        if (!path_.empty())
-            std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
 
 // The shipped locations: scene name, index in the location list and the depth level at which
 // the shop offers it (their fish tables start there).
@@ -66,6 +42,7 @@ class ShippedGame {
             error = "no temporary folder";
             return false;
         }
+        folder_.UseForGameFolders();
         if (!host_.SetUpHeadless(options, error))
             return false;
         // The launch hooks run once per process; every further game of this process loads its
