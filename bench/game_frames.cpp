@@ -111,12 +111,12 @@ void BM_BotDive(benchmark::State& state) {
     state.counters["frames"] =
         dives ? simulated * 60.0 / static_cast<double>(dives) : 0.0;  // per dive
 }
-// Dives differ in length; two seconds of them make a steady figure (the test suite's smoke run,
-// TIDECATCH_BENCH_SMOKE, plays one).
+// The same 20 dives every run (a fixed seed and start time: the bot plays them alike), after the
+// first; the test suite's smoke run (TIDECATCH_BENCH_SMOKE) plays one.
 BENCHMARK(BM_BotDive)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
-    ->MinTime(std::getenv("TIDECATCH_BENCH_SMOKE") ? 0.001 : 2.0);
+    ->Iterations(std::getenv("TIDECATCH_BENCH_SMOKE") ? 1 : 20);
 
 void BM_SceneChangeTo(benchmark::State& state) {
     const bench::ShippedLocation& location = kShippedLocations[state.range(0)];
