@@ -329,8 +329,10 @@ lines.append("## Figures")
 lines.append("")
 lines.append("| | what | figure | budget or peer | ratio | goal | | reproduce |")
 lines.append("|---|---|---|---|---|---|---|---|")
-for group, what, figure, peer, ratio, goal, ok, command in rows:
-    lines.append(f"| {group} | {what} | {figure} | {peer} | {ratio} | {goal} | {ok} | {command} |")
+def cell(text):
+    return str(text).replace("|", "\\|")  # a regex alternative must not end the cell
+for row in rows:
+    lines.append("| " + " | ".join(cell(c) for c in row) + " |")
 lines.append("")
 errors = [(k, r["error"]) for k, r in results.items() if "error" in r]
 if errors:
