@@ -1,6 +1,7 @@
 // The whole game headless, on the shipped content, measured the way the program runs it:
 //  - one frame under water in the middle of a dive, in each shipped location with its own fish
 //    (every component, tween, routine, collision and the rope: the whole world step);
+//  - the same frame with a shot under way (spear, rope, the haul of a struck fish);
 //  - the same frame in the first location with the room filled to 100, 1,000 and 10,000 fish;
 //  - a whole dive played by the bot (the counter sim_s is the simulated time it took);
 //  - a scene change to each shipped location (the old scene goes, the new one is read from the
@@ -12,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -44,6 +46,37 @@ void BM_UnderWaterFrame(benchmark::State& state) {
         state.SkipWithError("the dive ended while it was measured");
 }
 BENCHMARK(BM_UnderWaterFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
+// The same frame with a shot under way: the spear flying (its ray and trigger contacts), the
+// rope drawn after it, a struck fish hauled in. One iteration is one shot, its time the mean of
+// its frames; a shot that ends the dive is followed by a new dive, outside the time.
+void BM_UnderWaterShotFrame(benchmark::State& state) {
+    const bench::ShippedLocation& location = kShippedLocations[state.range(0)];
+    ShippedGame game;
+    std::string error;
+    if (!game.Open(error) || !game.GoTo(location, error) || !game.DiveToWorkingDepth(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    const glm::vec2 screen = game.host().input().screenSize();
+    // Straight ahead of the diver, above the middle of the room.
+    const glm::vec2 aim{screen.x * 0.5f, screen.y * 0.4f};
+    double frames = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        const int shot = game.Shoot(aim);
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(took.count() / shot);
+        frames += shot;
+        if (!game.UnderWater() && !game.DiveAgain(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+    }
+    state.SetLabel(location.name);
+    state.counters["frames_per_shot"] = state.iterations() ? frames / state.iterations() : 0.0;
+}
+BENCHMARK(BM_UnderWaterShotFrame)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 void BM_UnderWaterFrameWithFish(benchmark::State& state) {
     const auto wanted = static_cast<std::size_t>(state.range(0));

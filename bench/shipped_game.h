@@ -10,6 +10,8 @@
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
 #include "dive/diver.h"
+#include "dive/harpoon_controller.h"
+#include "dive/projectile.h"
 #include "engine/ui/simulated_input.h"
 #include "fish/fish_manager.h"
 #include "temp_folder.h"
@@ -98,6 +100,33 @@ class ShippedGame {
         }
         Frames(60);
         return Healthy(error);
+    }
+
+    // A press at `point` under water fires the spear; frames are played until it is back (or
+    // the dive is over). Returns the frames played, the press's frame included.
+    int Shoot(glm::vec2 point) {
+        auto* harpoon = host_.world().FindObjectOfType<HarpoonController>();
+        Projectile* spear = harpoon ? harpoon->projectile.Get() : nullptr;
+        if (!spear)
+            return 0;
+        host_.input().Tap(point);
+        int frames = 0;
+        bool flew = false;
+        for (; frames < 60 * 5 && diver_->isUnderWater; ++frames) {
+            Frame();
+            flew = flew || spear->isMove;
+            if (flew && !spear->isMove && !harpoon->isLock)
+                break;
+        }
+        return frames + 1;
+    }
+
+    // After a dive that ended: back on the ship, then under water again.
+    bool DiveAgain(std::string& error) {
+        for (int i = 0; i < 60 * 30 && diver_->isJump; ++i)
+            Frame();
+        Frames(30);
+        return DiveToWorkingDepth(error);
     }
 
     // More fish of the location's own kinds in the current room, up to `count` in all.

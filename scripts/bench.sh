@@ -135,6 +135,16 @@ for i, loc in enumerate(locations):
         else f"headless frame under water mid-dive, {loc}",
         fmt_time(t), "16.67 ms", "n/a" if share is None else f"{share * 100:.2f} %",
         "≤ 0.5 %", None if share is None else share <= 0.005, cmd("game_frames", f"BM_UnderWaterFrame/{i}$"))
+for i, loc in enumerate(locations):
+    name = f"BM_UnderWaterShotFrame/{i}/manual_time"
+    t = ns(name)
+    per_shot = counter(name, "frames_per_shot")
+    share = None if t is None else t / FRAME
+    add(g, f"the same with a shot under way, {loc} (spear, rope, haul; mean of "
+        f"{per_shot:.0f} frames a shot)" if per_shot else f"the same with a shot under way, {loc}",
+        fmt_time(t), "16.67 ms", "n/a" if share is None else f"{share * 100:.2f} %",
+        "≤ 0.5 %", None if share is None else share <= 0.005,
+        cmd("game_frames", f"BM_UnderWaterShotFrame/{i}/"))
 fish_t = {}
 for n in (100, 1000, 10000):
     name = f"BM_UnderWaterFrameWithFish/{n}"
