@@ -33,9 +33,10 @@ if command -v xvfb-run >/dev/null; then
     xvfb=(xvfb-run -a -s "-screen 0 1280x1024x24")
 fi
 
-run() {  # run <program> <how: repeated|once|window> [extra benchmark flags...]
-    local p=$1 how=$2
+run() {  # run <program> <how: repeated|once|window> [results name] [extra benchmark flags...]
+    local p=$1 how=$2 name=${3:-$1}
     shift 2
+    [[ $# -gt 0 ]] && shift
     local exe="$build/bench_$p" flags=()
     if [[ ! -x "$exe" ]]; then
         echo "bench.sh: $exe is missing (is Google Benchmark installed?)" >&2
@@ -52,15 +53,17 @@ run() {  # run <program> <how: repeated|once|window> [extra benchmark flags...]
     fi
     echo "bench.sh: bench_$p" >&2
     "${runner[@]}" "$exe" "${flags[@]}" "$@" --benchmark_format=json \
-        --benchmark_out="$out/$p.json" --benchmark_out_format=json \
-        >/dev/null 2>"$out/$p.log" || { cat "$out/$p.log" >&2; exit 1; }
+        --benchmark_out="$out/$name.json" --benchmark_out_format=json \
+        >/dev/null 2>"$out/$name.log" || { cat "$out/$name.log" >&2; exit 1; }
 }
 
 for p in raycasts transforms tweens routines frame_loop content_bench save_store game_frames; do
     run "$p" repeated
 done
 run game_process window
-run desktop_draw window
+# Each draw case opens its own window: one process per case.
+run desktop_draw window draw_room --benchmark_filter=BM_DrawRoomOfEveryShape
+run desktop_draw window draw_dive --benchmark_filter=BM_DrawShippedDiveUnderWater
 
 python3 - "$out" "$doc" "$build" <<'PY'
 import json, os, platform, subprocess, sys, time
@@ -352,11 +355,13 @@ if errors:
         lines.append(f"- `{k}`: {msg}")
     lines.append("")
 
-notes_path = os.path.join(os.path.dirname(doc) or ".", "performance_notes.md")
-if os.path.exists(notes_path):
-    with open(notes_path) as f:
-        lines.append(f.read().rstrip())
-    lines.append("")
+# Hand-written: the profiles behind the fixes and the misses, and the engine's own history.
+for notes in ("performance_notes.md", "performance_engine.md"):
+    notes_path = os.path.join("docs", notes)
+    if os.path.exists(notes_path):
+        with open(notes_path) as f:
+            lines.append(f.read().rstrip())
+        lines.append("")
 
 with open(doc, "w") as f:
     f.write("\n".join(lines))

@@ -150,7 +150,14 @@ int RunDesktop(const AppOptions& options) {
         run.frames = 60;
     }
     host.Launch();
-    return window.Run(host.world(), host.input(), run);
+    const int code = window.Run(host.world(), host.input(), run);
+    // As in a headless run: the player must not think the progress is safe when it is not.
+    // (SDL turns SIGINT and SIGTERM into the window's quit, which saves like closing it.)
+    if (const std::string unsaved = host.unsavedReason(); !unsaved.empty()) {
+        std::fprintf(stderr, "tidecatch: the game could not be saved: %s\n", unsaved.c_str());
+        return code == 0 ? 1 : code;
+    }
+    return code;
 }
 
 #else

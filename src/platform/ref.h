@@ -26,16 +26,22 @@ class Object {
     Object& operator=(const Object&) = delete;
     virtual ~Object() { life_->alive = false; }
 
-    bool IsAlive() const { return life_->alive; }
+    // Kept in the object as well as in the token, so that the frame loop's check of every
+    // component reads the component alone.
+    bool IsAlive() const { return alive_; }
     const std::shared_ptr<LifeToken>& Life() const { return life_; }
 
   protected:
     // Called by the engine's destroy pass: from here on every Ref tests false.
-    void MarkDead() { life_->alive = false; }
+    void MarkDead() {
+        alive_ = false;
+        life_->alive = false;
+    }
     friend class ObjectLifetime;
 
   private:
     std::shared_ptr<LifeToken> life_;
+    bool alive_ = true;  // always equal to life_->alive while the object exists
 };
 
 // Grants the engine the right to end an object's life before its memory goes.

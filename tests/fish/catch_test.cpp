@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dive/diver.h"
+#include "dive/harpoon_controller.h"
 #include "fish_world.h"
 #include "platform/camera.h"
 
@@ -102,6 +103,32 @@ TEST_F(CatchTest, TheRoomChangeRunsItsStepsOnTime) {
     EXPECT_TRUE(fm->isAnimNextRoom);
     Run(0.2f);
     EXPECT_FALSE(fm->isAnimNextRoom);
+}
+
+// No aiming or firing from the first step of a room change to its last; the swimming pose
+// comes with the platform's move.
+TEST_F(CatchTest, TheHarpoonIsLockedForTheWholeRoomChange) {
+    Load(/*levelCapacity=*/9);
+    tc::GameObject& rig = world.CreateGameObject("Harpoon");
+    rig.SetActive(false);  // found among inactive objects too
+    HarpoonController& harpoon = rig.AddComponent<HarpoonController>();
+    tc::GameObject& swimming = world.CreateGameObject("FxSwiming");
+    swimming.SetActive(false);
+    harpoon.fxSwiming = &swimming;
+    fm->Awake();  // the look-ups of a scene in which the harpoon was there from the start
+    ASSERT_EQ(fm->harpoonController.Get(), &harpoon);
+    StartDive();
+    Catch(2);
+    EXPECT_TRUE(harpoon.isLock);
+    Run(1.95f);
+    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_FALSE(swimming.activeSelf());
+    Run(0.1f);
+    EXPECT_TRUE(swimming.activeSelf());
+    Run(1.9f);
+    EXPECT_TRUE(harpoon.isLock);
+    Run(0.1f);
+    EXPECT_FALSE(harpoon.isLock);
 }
 
 TEST_F(CatchTest, ARoomWhoseFishAreAllCaughtBeforeItsThresholdIsLeft) {

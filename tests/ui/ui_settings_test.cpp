@@ -97,18 +97,19 @@ class JournalSound final : public tc::Sound {
 
 struct ToggleCase {
     const char* key;
-    void (UIManager::*press)();
+    void (*press)(UIManager&);
     bool UIManager::*flag;
     Toggle InterfaceTest::*pictures;
     const char* muteCall;  // the mute step's call, or nullptr for the haptics toggle
 };
 
 const ToggleCase kToggles[] = {
-    {"sound", &UIManager::SoundSetting, &UIManager::isSound, &InterfaceTest::soundToggle,
-     "mute effects"},
-    {"music", &UIManager::MusicSetting, &UIManager::isMusic, &InterfaceTest::musicToggle,
-     "mute music"},
-    {"vibro", &UIManager::VibroSetting, &UIManager::isVibro, &InterfaceTest::vibroToggle, nullptr},
+    {"sound", [](UIManager& u) { u.SoundSetting(); }, &UIManager::isSound,
+     &InterfaceTest::soundToggle, "mute effects"},
+    {"music", [](UIManager& u) { u.MusicSetting(); }, &UIManager::isMusic,
+     &InterfaceTest::musicToggle, "mute music"},
+    {"vibro", [](UIManager& u) { u.VibroSetting(); }, &UIManager::isVibro,
+     &InterfaceTest::vibroToggle, nullptr},
 };
 
 TEST_F(InterfaceTest, EachToggleFlipsStoresMutesTapsThenShowsItsPicture) {
@@ -132,7 +133,7 @@ TEST_F(InterfaceTest, EachToggleFlipsStoresMutesTapsThenShowsItsPicture) {
 
         // Off: every step before the pictures sees the new flag and the stored value, and the
         // old pictures; switching sound effects off is therefore silent.
-        (ui->*c.press)();
+        c.press(*ui);
         const std::string offState = "stored 0, flag off, on-picture shown, off-picture hidden";
         std::vector<std::string> expected;
         if (c.muteCall)
@@ -145,7 +146,7 @@ TEST_F(InterfaceTest, EachToggleFlipsStoresMutesTapsThenShowsItsPicture) {
         EXPECT_TRUE(pictures.off->enabled());
 
         journal->journal.clear();
-        (ui->*c.press)();
+        c.press(*ui);
         const std::string onState = "stored 1, flag on, on-picture hidden, off-picture shown";
         expected.clear();
         if (c.muteCall)
@@ -178,7 +179,7 @@ TEST_F(InterfaceTest, TogglesAreIgnoredWhileThePanelIsClosed) {
             ASSERT_FALSE(ui->isOpenSetting);
             sound->Clear();
             const std::string record = prefs->GetString("SaveData");
-            (ui->*c.press)();
+            c.press(*ui);
             EXPECT_TRUE(ui->*c.flag);
             EXPECT_TRUE((this->*c.pictures).on->enabled());
             EXPECT_FALSE((this->*c.pictures).off->enabled());

@@ -469,7 +469,7 @@ bool ContentLoader::Build::CreateComponent(GameObject& go, const Json& json,
                     "unknown component type \"" + typeName.get<std::string>() + "\"");
     std::unique_ptr<Component> c = type->createComponent();
     Component* component = c.get();
-    go.Attach(std::move(c));
+    go.Attach(std::move(c), type->updatePhases);
     components_.push_back({component, &go, type, &json, pointer, current_});
     return true;
 }

@@ -239,7 +239,7 @@ inline bool CastShapeCurrent(const Collider& c, const Transform& t, const Transf
 
 }  // namespace
 
-void PhysicsWorld::RefreshCastShape(Entry& e) {
+inline void PhysicsWorld::RefreshCastShape(Entry& e) {
     const Collider& c = *e.collider;
     const Transform& t = c.transform();
     if (!CastShapeCurrent(c, t, e.castTransform, e.castVersion, e.castFields))

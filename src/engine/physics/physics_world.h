@@ -78,8 +78,8 @@ class PhysicsWorld final : public Physics, public EngineSystem {
         collision::Sphere castBall;
     };
     // The entry's ray-cast shape, brought up to date.
-    static void RefreshCastShape(Entry& e);
-    static void RebuildCastShape(Entry& e);
+    [[gnu::always_inline]] static void RefreshCastShape(Entry& e);
+    [[gnu::noinline]] static void RebuildCastShape(Entry& e);
     // A contact between two registrations, the smaller id first.
     struct Pair {
         std::uint64_t low, high;

@@ -85,7 +85,7 @@ Tween TweenEngine::Create(const TweenKind& kind, const Object& lifeTarget, Trans
     return Tween(this, index, s.generation);
 }
 
-bool TweenEngine::TargetsAlive(const Slot& s) const {
+inline bool TweenEngine::TargetsAlive(const Slot& s) const {
     // A Transform dies with its object, whose token is the life of the transform kinds.
     return s.life.Alive() && (!s.link.object || s.link.Alive());
 }
@@ -169,7 +169,7 @@ void TweenEngine::Step(float dt) {
     ReleaseDead();
 }
 
-void TweenEngine::StepOne(std::uint32_t index, float dt) {
+inline void TweenEngine::StepOne(std::uint32_t index, float dt) {
     Slot& s = At(index);
     const std::uint32_t generation = s.generation;
     if (!TargetsAlive(s)) {
@@ -208,6 +208,11 @@ void TweenEngine::StepOne(std::uint32_t index, float dt) {
     }
     float linear = s.duration > 0.0f ? s.elapsed / s.duration : (s.backwards ? 0.0f : 1.0f);
     Apply(s, linear);
+    // The common step: no game code ran, so nothing can have killed the tween or its target,
+    // and the tween is not at its end; AfterApply would find nothing to do.
+    if (!s.kind->callsGameCode && !s.onUpdate &&
+        (s.backwards ? s.elapsed > 0.0f : s.elapsed < s.duration))
+        return;
     AfterApply(index, generation);
 }
 
@@ -216,7 +221,7 @@ void TweenEngine::Begin(Slot& s) {
         s.kind->begin(s, random_);
 }
 
-void TweenEngine::Apply(Slot& s, float linear) {
+inline void TweenEngine::Apply(Slot& s, float linear) {
     if (s.kind->apply)
         s.kind->apply(s, s.kind->eased ? EaseValue(s.ease, linear) : linear);
 }

@@ -125,10 +125,10 @@ class TweenEngine final : public Tweens, public EngineSystem {
     Tween CreateOn(const TweenKind& kind, Transform& t, const glm::vec3& to, float duration);
     Tween CreateShake(const TweenKind& kind, Transform& t, float duration,
                       const glm::vec3& strength, int vibrato, float randomness, bool fadeOut);
-    bool TargetsAlive(const Slot& s) const;
-    void StepOne(std::uint32_t index, float dt);
-    void Begin(Slot& s);
-    void Apply(Slot& s, float linear);
+    [[gnu::always_inline]] bool TargetsAlive(const Slot& s) const;
+    [[gnu::always_inline]] void StepOne(std::uint32_t index, float dt);
+    [[gnu::noinline]] void Begin(Slot& s);
+    [[gnu::always_inline]] void Apply(Slot& s, float linear);
     // Runs on-update then, if the tween reached its end going forwards, on-complete and the
     // auto-kill. Returns false once the tween is gone.
     bool AfterApply(std::uint32_t index, std::uint32_t generation);

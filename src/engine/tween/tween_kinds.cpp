@@ -127,11 +127,12 @@ const TweenKind ShakeRotation{
     }};
 
 const TweenKind Float{"Float", true, [](TweenSlot& s, TweenRandom&) { s.from.x = s.getFloat(); },
-                      [](TweenSlot& s, float p) { s.setFloat(Mix(s.from.x, s.to.x, p)); }};
+                      [](TweenSlot& s, float p) { s.setFloat(Mix(s.from.x, s.to.x, p)); }, true};
 
 const TweenKind Fade{
     "Fade", true, [](TweenSlot& s, TweenRandom&) { s.from.x = s.getFloat(); },
-    [](TweenSlot& s, float p) { s.setFloat(std::clamp(Mix(s.from.x, s.to.x, p), 0.0f, 1.0f)); }};
+    [](TweenSlot& s, float p) { s.setFloat(std::clamp(Mix(s.from.x, s.to.x, p), 0.0f, 1.0f)); },
+    true};
 
 const TweenKind Int{"Int", true, [](TweenSlot& s, TweenRandom&) { s.fromInt = s.getInt(); },
                     [](TweenSlot& s, float p) {
@@ -140,7 +141,8 @@ const TweenKind Int{"Int", true, [](TweenSlot& s, TweenRandom&) { s.fromInt = s.
                                      : RoundHalfEven(s.fromInt + (static_cast<double>(s.toInt) -
                                                                   static_cast<double>(s.fromInt)) *
                                                                      static_cast<double>(p)));
-                    }};
+                    },
+                    true};
 
 const TweenKind Delay{"Delay", true, nullptr, nullptr};
 

@@ -60,12 +60,13 @@ struct TweenSlot {
     // kinds) and an optional extra link. `transform` is touched only while `life` is alive.
     Transform* transform = nullptr;
     TweenLifeLink life;
-    TweenLifeLink link;
 
-    // Kind parameters; `from` and the rotations are read at the start.
+    // Kind parameters; `from` and the rotations are read at the start. What every step reads
+    // comes first.
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};
     glm::vec3 delta{0.0f};
+    TweenLifeLink link;
     glm::quat fromRotation{1, 0, 0, 0};
     glm::quat toRotation{1, 0, 0, 0};
     float jumpPower = 0.0f;

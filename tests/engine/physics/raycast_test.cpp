@@ -303,5 +303,62 @@ TEST_F(PhysicsWorldTest, RaycastAllFindsEveryShapeTheRayMeets) {
     EXPECT_GT(seen, 150);
 }
 
+// Casts keep each collider's world shape between them; every change that moves or reshapes a
+// collider, or takes it out, must show in the very next cast, with no frame in between.
+TEST_F(PhysicsWorldTest, KeptCastShapesFollowEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(SphereCollider&)> change;
+        bool hits;
+        float distance;  // of the hit, when there is one
+    };
+    // A ball of radius 0.5 at z = 5 on the ray along +z from the origin.
+    const Case cases[] = {
+        {"nothing", [](SphereCollider&) {}, true, 4.5f},
+        {"moved along the ray by a direct write",
+         [](SphereCollider& c) { c.transform().localPosition.z = 8; }, true, 7.5f},
+        {"moved off the ray by a direct write",
+         [](SphereCollider& c) { c.transform().localPosition.x = 5; }, false, 0},
+        {"moved in world space",
+         [](SphereCollider& c) {
+             c.transform().SetPosition({0, 0, 3});
+         },
+         true, 2.5f},
+        {"grown", [](SphereCollider& c) { c.radius = 2; }, true, 3.0f},
+        {"scaled", [](SphereCollider& c) { c.transform().localScale = glm::vec3(3); }, true, 3.5f},
+        {"centre shifted",
+         [](SphereCollider& c) {
+             c.center = {0, 0, -2};
+         },
+         true, 2.5f},
+        {"put on the ignored layer",
+         [](SphereCollider& c) { c.gameObject().layer = Layer::IgnoreRaycast; }, false, 0},
+        {"disabled", [](SphereCollider& c) { c.SetEnabled(false); }, false, 0},
+        {"its parent moved",
+         [](SphereCollider& c) {
+             Transform& parent = c.world().CreateGameObject("rig").transform();
+             c.transform().SetParent(&parent, true);
+             parent.localPosition.z = 2;
+         },
+         true, 6.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& ball = Add<SphereCollider>(c.name, {0, 0, 5});
+        RaycastHit hit;
+        ASSERT_TRUE(physics->Raycast(kAlongZ, hit));  // the shape is kept from here on
+        c.change(ball);
+        const bool found = physics->Raycast(kAlongZ, hit);
+        EXPECT_EQ(found, c.hits);
+        if (found && c.hits) {
+            EXPECT_EQ(hit.collider, &ball);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-4f);
+        }
+        const auto all = physics->RaycastAll(kAlongZ);
+        EXPECT_EQ(all.size(), c.hits ? 1u : 0u);
+        world.DestroyImmediate(ball.gameObject());
+    }
+}
+
 }  // namespace
 }  // namespace tc::test

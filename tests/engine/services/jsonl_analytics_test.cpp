@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -427,6 +428,75 @@ TEST_F(JsonlTest, SessionNamesAreSixteenHexDigitsAndDiffer) {
         EXPECT_EQ(id.find_first_not_of("0123456789abcdef"), std::string::npos) << id;
     }
     EXPECT_NE(a, b);
+}
+
+}  // namespace
+
+namespace {
+
+// A crash at any step of a run of sends, then a power cut, then a new run: every event whose
+// send had returned is still there whole, in order, and the new run's line reads after them. A
+// line cut short by the crash may be left, closed off; nothing else is damaged.
+TEST_F(JsonlTest, ACrashAtAnyStepThenAPowerCutLosesNoSentEvent) {
+    const tc::OutboxLimits limits{.rotateBytes = 300};  // a set-aside every few events
+    for (int crashAt = 0; crashAt < 60; ++crashAt) {
+        SCOPED_TRACE("crash at step " + std::to_string(crashAt));
+        FakeFileSystem disk;
+        int sent = 0;
+        disk.CrashAfter(crashAt);
+        try {
+            tc::JsonlAnalyticsEvents events(kData, Context(disk, limits));
+            for (int i = 0; i < 8; ++i) {
+                events.ReportEvent("e", {{"i", i}});
+                events.SendBufferNow();
+                sent = i + 1;
+            }
+        } catch (const SimulatedCrash&) {
+        }
+        disk.PowerCut();
+        {
+            tc::JsonlAnalyticsEvents events(kData, Context(disk, limits));
+            events.ReportEvent("after", {});
+            events.SendBufferNow();
+        }
+
+        std::vector<std::string> lines;
+        tc::JsonlAnalyticsEvents reader(kData, Context(disk, limits));
+        for (int n = 1; disk.Contents(reader.outbox().SetAsidePath(n)); ++n) {
+            const std::string bytes = *disk.Contents(reader.outbox().SetAsidePath(n));
+            EXPECT_EQ(bytes.back(), '\n') << "a file set aside ends whole";
+            std::istringstream in(bytes);
+            for (std::string line; std::getline(in, line);)
+                lines.push_back(line);
+        }
+        std::istringstream in(disk.Contents(kEvents).value_or(""));
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+
+        int next = 0;  // the next event expected
+        int torn = 0;
+        std::int64_t lastSeq = 0;
+        for (std::size_t k = 0; k < lines.size(); ++k) {
+            const auto json = nlohmann::json::parse(lines[k], nullptr, false);
+            if (json.is_discarded()) {
+                ++torn;
+                continue;
+            }
+            EXPECT_GT(json["seq"].get<std::int64_t>(), lastSeq) << lines[k];
+            lastSeq = json["seq"];
+            if (json["name"] == "after") {
+                EXPECT_EQ(k, lines.size() - 1) << "the new run's line comes last";
+                continue;
+            }
+            const int i = json["params"]["i"];
+            EXPECT_EQ(i, next) << "in order, once each";
+            next = i + 1;
+        }
+        EXPECT_GE(next, sent) << "every event whose send returned survived";
+        EXPECT_LE(torn, 1);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_NE(lines.back().find("\"after\""), std::string::npos);
+    }
 }
 
 }  // namespace

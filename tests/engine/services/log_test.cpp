@@ -103,3 +103,44 @@ TEST(StreamLog, AFileThatCannotBeOpenedIsReportedOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The log file's name taken by a FIFO or a link: the log opens without blocking, writes nothing
+// through the link, says once that the file is left out, and goes on to the console.
+TEST(StreamLog, ALogFileNameThatIsNotAPlainFileIsLeftOut) {
+    const struct {
+        const char* name;
+        void (*make)(const TempFolder&, const std::string&);
+    } cases[] = {
+        {"a FIFO", [](const TempFolder&, const std::string& p) { ::mkfifo(p.c_str(), 0600); }},
+        {"a link to a file elsewhere",
+         [](const TempFolder& t, const std::string& p) {
+             std::ofstream(t / "elsewhere") << "someone else's";
+             ::symlink((t / "elsewhere").c_str(), p.c_str());
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder temp;
+        const std::string path = temp / "tidecatch.log";
+        c.make(temp, path);
+        std::FILE* console = std::tmpfile();
+        {
+            tc::StreamLog log(console, path);
+            log.Error("a line");
+        }
+        const std::string shown = ReadAll(console);
+        std::fclose(console);
+        EXPECT_NE(shown.find("cannot open the log file " + path), std::string::npos) << shown;
+        EXPECT_NE(shown.find("[error] a line\n"), std::string::npos) << shown;
+        std::ifstream elsewhere(temp / "elsewhere");
+        if (elsewhere) {
+            std::stringstream text;
+            text << elsewhere.rdbuf();
+            EXPECT_EQ(text.str(), "someone else's");
+        }
+    }
+}
+
+}  // namespace

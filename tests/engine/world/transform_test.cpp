@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+#include <vector>
+
 #include <glm/gtc/epsilon.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/world/world_fixture.h"
 
@@ -170,6 +175,69 @@ TEST_F(TransformTest, ParentCyclesAreRefused) {
     Transform& b = Make("b", &a);
     EXPECT_DEATH(a.SetParent(&b), "ancestor");
     EXPECT_DEATH(a.SetParent(&a), "ancestor");
+}
+
+// World poses are kept between calls; every way of changing a pose must show at the next
+// read, including direct writes to the local fields of the transform or of any parent.
+TEST_F(TransformTest, KeptWorldPosesFollowEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& grand, Transform& parent, Transform& child)> change;
+    };
+    const Case cases[] = {
+        {"child's local position",
+         [](Transform&, Transform&, Transform& c) { c.localPosition.x += 1.5f; }},
+        {"child's local rotation",
+         [](Transform&, Transform&, Transform& c) {
+             c.localRotation = EulerToQuat({0, 40, 0});
+         }},
+        {"child's local scale", [](Transform&, Transform&, Transform& c) { c.localScale.y = 3; }},
+        {"parent's local position",
+         [](Transform&, Transform& p, Transform&) { p.localPosition.z -= 2; }},
+        {"parent's local scale", [](Transform&, Transform& p, Transform&) { p.localScale.x = 2; }},
+        {"grandparent's local rotation",
+         [](Transform& g, Transform&, Transform&) {
+             g.localRotation = EulerToQuat({10, 0, 20});
+         }},
+        {"sign of a zero", [](Transform&, Transform&, Transform& c) { c.localPosition.y = -0.0f; }},
+        {"reparented to the top",
+         [](Transform&, Transform&, Transform& c) { c.SetParent(nullptr, false); }},
+        {"reparented to the grandparent",
+         [](Transform& g, Transform&, Transform& c) { c.SetParent(&g, false); }},
+        {"set in world space",
+         [](Transform&, Transform&, Transform& c) {
+             c.SetPosition({7, 8, 9});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform& grand = Make("grand");
+        grand.localPosition = {1, 2, 3};
+        grand.localRotation = EulerToQuat({0, 90, 0});
+        Transform& parent = Make("parent", &grand);
+        parent.localPosition = {0, 0, 4};
+        parent.localScale = {1, 1, 2};
+        Transform& child = Make("child", &parent);
+        child.localPosition = {0.5f, 0, 1};
+        // Read everything once, so the poses are kept, then change one thing.
+        (void)child.localToWorldMatrix();
+        (void)child.InverseTransformPoint({0, 0, 0});
+        c.change(grand, parent, child);
+
+        // The expected matrix, worked out from the local poses alone.
+        glm::mat4 expected(1.0f);
+        std::vector<const Transform*> chain;
+        for (const Transform* t = &child; t; t = t->parent())
+            chain.insert(chain.begin(), t);
+        for (const Transform* t : chain)
+            expected = expected * glm::translate(glm::mat4(1.0f), t->localPosition) *
+                       glm::mat4_cast(t->localRotation) *
+                       glm::scale(glm::mat4(1.0f), t->localScale);
+        const glm::mat4 actual = child.localToWorldMatrix();
+        EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(glm::mat4)), 0);
+        EXPECT_TRUE(Near(child.position(), glm::vec3(expected[3])));
+        EXPECT_TRUE(Near(child.InverseTransformPoint(child.position()), glm::vec3(0.0f)));
+    }
 }
 
 }  // namespace
