@@ -54,16 +54,16 @@ std::unique_ptr<Room> OpenRoom(benchmark::State& state, const std::string& conte
     options.dataDir = g_temp + "/data-" + std::to_string(std::rand());
     options.seed = 1;
     options.reset = true;
-    if (!room->host.SetUpHeadless(options, error) ||
-        !room->window.PrepareDrawing(room->host.world(), content, error)) {
+    if (!room->host.SetUpHeadless(options, error) || !room->window.PrepareDrawing(content, error)) {
         state.SkipWithError(error.c_str());
         return nullptr;
     }
     room->host.input().SetScreenSize({kWidth, kHeight});
     room->host.Launch();
-    if (dive)
+    if (dive) {
         room->bot = std::make_unique<tc::app::bot::BotPlayer>(
             room->host.world(), room->host.input(), tc::app::bot::BotEvents{});
+    }
     // Warm up: the scene loads, every mesh is built, the bot gets under water.
     const int warmUp = dive ? 60 * 9 : 60;
     for (int i = 0; i < warmUp; ++i) {

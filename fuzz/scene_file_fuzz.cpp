@@ -18,6 +18,8 @@
 //    prefab or asset in the loader's caches;
 //  - loading the same scene again in the same world gives the same outcome (the loader's caches
 //    keep nothing of a failed load);
+//  - read on past problems (the content checker's way), a failing scene still fails, first with
+//    the same message, and lists only such one-line, file-naming messages;
 //  - a scene that loads runs: a few frames with a tap in the middle of the screen (scene loads
 //    it asks for come from the same files);
 //  - a scene that loads is written back (SceneToJson), and that text loads in a fresh world and
@@ -251,6 +253,32 @@ void CheckRoundTrip(const std::vector<File>& files, const std::string& written,
     }
 }
 
+// The content checker's way of reading a scene that fails: it lists every problem, the first of
+// them the one the game reports, each a line of its own that names its file, and it leaves
+// nothing behind either.
+void CheckKeepGoing(const std::vector<File>& files, const std::string& error,
+                    std::string_view input) {
+    ForgetTestTypeJournals();
+    FreshSaveStore store;
+    FuzzWorld w(files);
+    w.loader->SetKeepGoing(true);
+    std::string first;
+    if (w.loader->LoadScene(kScenePath, first)) {
+        Fail("a scene that failed to load (" + Printable(error) +
+             ") loads when read on past problems; input " + Printable(input));
+    }
+    if (first != error) {
+        Fail("read on past problems, the first problem is " + Printable(first) + ", not " +
+             Printable(error) + "; input " + Printable(input));
+    }
+    if (w.loader->lastErrors().empty()) {
+        Fail("read on past problems, a failed load lists no problem; input " + Printable(input));
+    }
+    for (const tc::ContentError& e : w.loader->lastErrors()) {
+        CheckFailure(w, files, e.Message(), input);
+    }
+}
+
 void Run(std::string_view input) {
     const std::vector<File> files = FilesOf(input);
     std::string written;
@@ -275,6 +303,7 @@ void Run(std::string_view input) {
                      Printable(input));
             }
             CheckFailure(w, files, again, input);
+            CheckKeepGoing(files, error, input);
             ForgetTestTypeJournals();
             return;
         }

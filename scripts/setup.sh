@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ pkg-config
     libglm-dev nlohmann-json3-dev libcli11-dev libstb-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    libsdl2-dev libsdl2-mixer-dev libgl-dev libgl1-mesa-dri libimgui-dev fonts-dejavu-core
+    libsdl2-dev libsdl2-mixer-dev libgl-dev libopengl-dev libgl1-mesa-dri libimgui-dev fonts-dejavu-core
     xvfb xauth python3
     clang-14 libclang-rt-14-dev
     libtweeny-dev libbullet-dev

@@ -62,7 +62,9 @@ std::string WithoutReferencedFrom(const std::string& message) {
 class Checker {
   public:
     explicit Checker(const std::string& root)
-        : files_(std::make_shared<DiskContentFiles>(root)), loader_(world_, files_) {}
+        : files_(std::make_shared<DiskContentFiles>(root)), loader_(world_, files_) {
+        loader_.SetKeepGoing(true);
+    }
 
     ContentReport Run(const std::string& root) {
         const std::vector<std::string> paths = JsonFiles(root, report_.problems);
@@ -114,7 +116,8 @@ class Checker {
         std::string error;
         std::vector<GameObject*> roots;
         if (!loader_.LoadScene(path, error, &roots)) {
-            Add(error);
+            for (const ContentError& e : loader_.lastErrors())
+                Add(e.Message());
             return;
         }
         for (std::string& problem : CheckSceneRules(path, roots, *files_))

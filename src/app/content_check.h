@@ -4,8 +4,10 @@
 //
 // What it reads: every scene under scenes/ (with the prefab instances, templates and assets it
 // uses), every prefab under prefabs/ that no scene uses as an instance, every other .json file as
-// a data asset, the generated pictures under ui/, and sounds.json. A broken file gives one problem
-// (its first), so one fault in a prefab that several scenes use is listed once. Beyond what the
+// a data asset, the generated pictures under ui/, and sounds.json. In a scene, every component's
+// fields and checks are read past a problem, so each bad field is listed (a fault in a file's
+// structure stops that file at its first); other files give their first problem. One fault in a
+// prefab that several scenes use is listed once. Beyond what the
 // loader checks, it checks what only the whole folder can tell: the location names of every
 // LevelManager are scene names (not paths) with a scene file, every interface picture shown has its
 // file under ui/, and sounds.json names every sound the game plays.

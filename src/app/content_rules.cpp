@@ -10,6 +10,7 @@
 #include "engine/content/content_files.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/reflect/reflection_json.h"
+#include "engine/ui/picture_description.h"
 #include "engine/world/engine_world.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
@@ -160,6 +161,21 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
 
 std::string PicturePath(std::string_view name, std::string_view extension) {
     return "ui/" + std::string(name) + std::string(extension);
+}
+
+std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files) {
+    // The window's own reader, so that what passes here is what the window draws.
+    const std::optional<std::string> text = files.Read(path);
+    GeneratedPicture picture;
+    std::string pointer;
+    const std::string problem = ParseGeneratedPicture(text.value_or(""), picture, pointer);
+    if (problem.empty())
+        return {};
+    ContentError e;
+    e.file = path;
+    e.pointer = pointer;
+    e.problem = problem;
+    return {e.Message()};
 }
 
 std::vector<std::string> CheckSounds(const ContentFiles& files) {

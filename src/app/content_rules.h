@@ -27,9 +27,11 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
                                          const std::vector<GameObject*>& roots,
                                          const ContentFiles& files);
 
-// Interface pictures are ui/<name>.json (a UiPicture asset, checked with the other assets) or
-// ui/<name>.png (loaded).
+// Interface pictures are ui/<name>.json (generated) or ui/<name>.png (loaded).
 std::string PicturePath(std::string_view name, std::string_view extension);
+// Problems of a generated picture file (engine/ui/picture_description.h): not an object, an
+// unknown shape or field, a colour that is not four numbers, a number out of its range.
+std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files);
 
 // Problems of sounds.json: missing, malformed, a duplicate name, or a sound the game plays that
 // it does not list.

@@ -16,6 +16,12 @@ int main(int argc, char** argv) {
     tc::app::AppOptions options = *parsed.options;
     if (options.checkContent)
         return tc::app::RunContentCheck(*options.checkContent);
+    if (options.headless && !options.screenshot.empty()) {
+        std::fprintf(stderr,
+                     "tidecatch: --screenshot takes a picture of the window: leave out --headless "
+                     "(see --help)\n");
+        return 2;
+    }
     if (!options.headless && !tc::app::HasDesktop()) {
         // Built without the window front end (TIDECATCH_BUILD_DESKTOP=OFF): the same game runs
         // headless.

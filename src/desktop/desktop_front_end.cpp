@@ -173,8 +173,7 @@ void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<
     world.SetClock(std::make_shared<SystemClock>());
 }
 
-bool DesktopFrontEnd::PrepareDrawing(EngineWorld& world, const std::string& contentDir,
-                                     std::string& error) {
+bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {
     State& s = *state_;
     if (s.renderer)
         return true;
@@ -185,14 +184,15 @@ bool DesktopFrontEnd::PrepareDrawing(EngineWorld& world, const std::string& cont
     ImFont* inspectorFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kInspectorFontPixels);
     s.gameFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kGameFontPixels);
     if (!inspectorFont || !s.gameFont) {
-        if (s.log)
+        if (s.log) {
             s.log->Error(std::string("the interface font ") + TIDECATCH_UI_FONT +
                          " cannot be read: texts use Dear ImGui's own font");
+        }
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
-    s.pictures = std::make_unique<PictureLibrary>(
-        world, std::make_shared<DiskContentFiles>(contentDir), s.log.get());
+    s.pictures = std::make_unique<PictureLibrary>(std::make_shared<DiskContentFiles>(contentDir),
+                                                  s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
     return true;
 }
@@ -260,7 +260,7 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                          const DesktopRunOptions& options) {
     State& s = *state_;
     std::string error;
-    if (!PrepareDrawing(world, options.contentDir, error)) {
+    if (!PrepareDrawing(options.contentDir, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 1;
     }
@@ -289,14 +289,14 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                     running = false;
                     break;
                 case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE)
+                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
                         running = false;
-                    else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                         s.minimised = true;
-                    else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                             e.window.event == SDL_WINDOWEVENT_MAXIMIZED)
+                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
+                               e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
                         s.minimised = false;
-                    else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
+                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
                         s.focused = false;
                         world.SendFocus(false);
                     } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !s.focused) {
@@ -336,10 +336,11 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                     }
                     break;
                 case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID)
+                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
                         input.MoveTo(screen.FromWindow(
                             {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, ppp,
                             drawable));
+                    }
                     break;
                 case SDL_FINGERDOWN:
                 case SDL_FINGERMOTION:

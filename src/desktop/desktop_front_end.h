@@ -72,7 +72,7 @@ class DesktopFrontEnd {
     // The parts of a frame, for Run and for the draw benchmark. PrepareDrawing builds the
     // shaders, fonts and picture library once (false with `error` set when the shaders fail);
     // DrawFrame draws the world and the interface into the back buffer, without swapping.
-    bool PrepareDrawing(EngineWorld& world, const std::string& contentDir, std::string& error);
+    bool PrepareDrawing(const std::string& contentDir, std::string& error);
     const FrameTimings& DrawFrame(EngineWorld& world);
     void Swap();
     // Waits until GL has drawn everything asked of it (for measuring).

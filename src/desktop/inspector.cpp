@@ -48,9 +48,10 @@ void EditValue(const char* label, const TypeDesc& type, void* value) {
         case FieldKind::Enum: {
             const std::int64_t current = type.enumGet(value);
             std::string preview = std::to_string(current);
-            for (const EnumValue& e : type.enumValues())
+            for (const EnumValue& e : type.enumValues()) {
                 if (e.value == current)
                     preview = std::string(e.name);
+            }
             if (ImGui::BeginCombo(label, preview.c_str())) {
                 for (const EnumValue& e : type.enumValues()) {
                     const std::string name(e.name);
@@ -189,9 +190,10 @@ void Inspector::DrawComponents(GameObject& obj) {
             if (type) {
                 for (const FieldDesc& f : type->fields())
                     EditValue(f.name.c_str(), *f.type, f.access(&c));
-                for (const OperationDesc& op : type->operations())
+                for (const OperationDesc& op : type->operations()) {
                     if (ImGui::Button(op.name.c_str()))
                         op.call(c);
+                }
             }
         }
         ImGui::PopID();

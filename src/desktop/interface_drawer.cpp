@@ -9,7 +9,6 @@
 #include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
 #include "platform/ui.h"
-#include "platform/ui_picture.h"
 
 namespace tc::desktop {
 
@@ -21,20 +20,22 @@ ImU32 ToColor(glm::vec4 c) {
                     static_cast<int>(c.z * 255.0f + 0.5f), static_cast<int>(c.w * 255.0f + 0.5f));
 }
 
-void DrawGenerated(ImDrawList& list, const UiPicture& p, ImVec2 min, ImVec2 max, glm::vec4 tint,
-                   float scale) {
+void DrawGenerated(ImDrawList& list, const GeneratedPicture& p, ImVec2 min, ImVec2 max,
+                   glm::vec4 tint, float scale) {
     const float shorter = std::min(max.x - min.x, max.y - min.y);
     const glm::vec4 fill = p.color * tint;
-    if (p.shape == PictureShape::Circle) {
+    if (p.shape == GeneratedPicture::Shape::Circle) {
         const ImVec2 center((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
         list.AddCircleFilled(center, shorter * 0.5f, ToColor(fill), 48);
-        if (p.border > 0.0f)
+        if (p.border > 0.0f) {
             list.AddCircle(center, shorter * 0.5f - p.border * scale * 0.5f,
                            ToColor(p.borderColor * glm::vec4(1, 1, 1, tint.w)), 48,
                            p.border * scale);
+        }
         return;
     }
-    const float rounding = p.shape == PictureShape::RoundedRect ? p.radius * shorter : 0.0f;
+    const float rounding =
+        p.shape == GeneratedPicture::Shape::RoundedRect ? p.radius * shorter : 0.0f;
     list.AddRectFilled(min, max, ToColor(fill), rounding);
     if (p.shade > 0.0f) {
         // The lower half a little darker, for a raised look.
@@ -85,15 +86,16 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
                 list_->AddRectFilled(min, max, ToColor(image->color));
             } else {
                 const Picture& picture = pictures_.Get(image->sprite, &obj);
-                if (picture.generated)
+                if (picture.generated) {
                     DrawGenerated(*list_, *picture.generated, min, max, image->color,
                                   canvasScale * ownScale * k);
-                else if (picture.texture)
+                } else if (picture.texture) {
                     list_->AddImage(
                         reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(picture.texture)),
                         min, max, ImVec2(0, 0), ImVec2(1, 1), ToColor(image->color));
-                else
+                } else {
                     list_->AddRectFilled(min, max, ToColor(image->color));
+                }
             }
         }
         if (Text* text = obj.GetComponent<Text>();

@@ -95,7 +95,7 @@ class Builder {
     // Joins a (rows + 1) x (cols + 1) block of vertices starting at `base` into quads.
     void Grid(std::uint32_t base, int rows, int cols) {
         const auto stride = static_cast<std::uint32_t>(cols + 1);
-        for (int r = 0; r < rows; ++r)
+        for (int r = 0; r < rows; ++r) {
             for (int s = 0; s < cols; ++s) {
                 const std::uint32_t a =
                     base + static_cast<std::uint32_t>(r) * stride + static_cast<std::uint32_t>(s);
@@ -110,6 +110,7 @@ class Builder {
                 Tri(a, c, d);
                 Tri(a, d, b);
             }
+        }
     }
 
   private:
@@ -297,20 +298,23 @@ MeshData MakeShip() {
         return glm::vec3(pts[k].x * s.halfWidth, pts[k].y * s.depth + 0.04f, s.z);
     };
     constexpr int kStations = 6;
-    for (int i = 0; i + 1 < kStations; ++i)
+    for (int i = 0; i + 1 < kStations; ++i) {
         for (int k = 0; k < 4; ++k) {
             const glm::vec3 a = section(stations[i], k), b1 = section(stations[i], k + 1);
             const glm::vec3 c = section(stations[i + 1], k + 1), d = section(stations[i + 1], k);
             const glm::vec3 mid = (a + b1 + c + d) * 0.25f;
             b.FlatQuad(a, b1, c, d, mid - glm::vec3(0, 0.0f, mid.z));
         }
+    }
     // Deck and transom.
-    for (int i = 0; i + 1 < kStations; ++i)
+    for (int i = 0; i + 1 < kStations; ++i) {
         b.FlatQuad(section(stations[i], 0), section(stations[i], 4), section(stations[i + 1], 4),
                    section(stations[i + 1], 0), {0, 1, 0});
-    for (int k = 0; k < 4; ++k)
+    }
+    for (int k = 0; k < 4; ++k) {
         b.FlatTri(section(stations[0], k), section(stations[0], k + 1),
                   glm::vec3(0, 0.04f - 0.5f * stations[0].depth, -0.5f), {0, 0, -1});
+    }
     b.Box({0, 0.12f, -0.2f}, {0.32f, 0.16f, 0.26f});
     b.Box({0, 0.22f, -0.2f}, {0.36f, 0.03f, 0.3f});
     b.Box({0, 0.34f, 0.12f}, {0.03f, 0.6f, 0.03f});
@@ -356,10 +360,12 @@ MeshData MakeWater(const MeshParams& p) {
     Builder b(m);
     const int n = Segments(p, 24, 1);
     const std::uint32_t base = static_cast<std::uint32_t>(m.vertices.size());
-    for (int r = 0; r <= n; ++r)
-        for (int c = 0; c <= n; ++c)
+    for (int r = 0; r <= n; ++r) {
+        for (int c = 0; c <= n; ++c) {
             b.Vertex({-0.5f + static_cast<float>(c) / n, 0.0f, -0.5f + static_cast<float>(r) / n},
                      {0, 1, 0}, 1.0f);
+        }
+    }
     b.Grid(base, n, n);
     return m;
 }

@@ -1,5 +1,7 @@
 #include "desktop/mixer_sound.h"
 
+#include <dlfcn.h>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -16,6 +18,21 @@ constexpr int kMusicChannel = 0;  // reserved: effects never take it
 constexpr int kEffectVolume = MIX_MAX_VOLUME * 3 / 4;
 constexpr int kMusicVolume = MIX_MAX_VOLUME * 2 / 5;
 
+// ALSA's library prints its own lines on stderr when it finds no sound card. The game says so in
+// its one log line instead: ALSA is loaded here first (SDL loads the same library later) and its
+// error printer silenced.
+extern "C" void QuietAlsa(const char*, int, const char*, int, const char*, ...) {}
+
+void SilenceAlsaPrinter() {
+    static void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_GLOBAL);
+    if (!alsa)
+        return;
+    using Printer = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetPrinter = int (*)(Printer);
+    if (auto set = reinterpret_cast<SetPrinter>(dlsym(alsa, "snd_lib_error_set_handler")))
+        set(&QuietAlsa);
+}
+
 }  // namespace
 
 void MixerSound::ChunkDeleter::operator()(Mix_Chunk* c) const {
@@ -23,6 +40,7 @@ void MixerSound::ChunkDeleter::operator()(Mix_Chunk* c) const {
 }
 
 MixerSound::MixerSound(Log& log, const ContentFiles& content) : log_(log) {
+    SilenceAlsaPrinter();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 ||
         Mix_OpenAudioDevice(kSynthRate, AUDIO_S16SYS, 2, 1024, nullptr, 0) != 0) {
         log_.Error(std::string("no audio device (") + SDL_GetError() + "): the game runs silent");
@@ -42,16 +60,18 @@ MixerSound::MixerSound(Log& log, const ContentFiles& content) : log_(log) {
         log_.Error(std::string("broken content: missing ") + kSoundListFile +
                    ": the game's own sounds play");
     }
-    for (const EffectSpec& spec : list.effects)
-        effects_.emplace(spec.name, MakeChunk(SynthesizeEffect(spec)));
-    for (const MusicSpec& spec : list.music)
-        music_.emplace(spec.name, MakeChunk(SynthesizeMusic(spec)));
-    for (std::string_view name : EffectNames())
+    for (const EffectRecipe& recipe : list.effects)
+        effects_.emplace(recipe.name, MakeChunk(SynthesizeEffect(recipe)));
+    for (const MusicRecipe& recipe : list.music)
+        music_.emplace(recipe.name, MakeChunk(SynthesizeMusic(recipe)));
+    for (std::string_view name : EffectNames()) {
         if (!effects_.count(name))
             effects_.emplace(std::string(name), MakeChunk(SynthesizeEffect(name)));
-    for (std::string_view name : MusicNames())
+    }
+    for (std::string_view name : MusicNames()) {
         if (!music_.count(name))
             music_.emplace(std::string(name), MakeChunk(SynthesizeMusic(name)));
+    }
     Mix_Volume(-1, kEffectVolume);
     Mix_Volume(kMusicChannel, kMusicVolume);
 }

@@ -3,10 +3,10 @@
 #include <stb/stb_image.h>
 
 #include "desktop/gl.h"
-#include "engine/content/content_loader.h"
+#include "engine/content/content_error.h"
+#include "engine/content/content_files.h"
 #include "platform/log.h"
 #include "platform/scene.h"
-#include "platform/ui_picture.h"
 
 namespace tc::desktop {
 
@@ -39,14 +39,14 @@ unsigned MakeTexture(const unsigned char* rgba, int w, int h) {
 
 }  // namespace
 
-PictureLibrary::PictureLibrary(EngineWorld& world, std::shared_ptr<const ContentFiles> files,
-                               Log* log)
-    : files_(files), loader_(std::make_unique<ContentLoader>(world, files)), log_(log) {}
+PictureLibrary::PictureLibrary(std::shared_ptr<const ContentFiles> files, Log* log)
+    : files_(std::move(files)), log_(log) {}
 
 PictureLibrary::~PictureLibrary() {
-    for (auto& [name, picture] : cache_)
+    for (auto& [name, picture] : cache_) {
         if (picture.texture)
             glDeleteTextures(1, &picture.texture);
+    }
 }
 
 void PictureLibrary::Fail(const std::string& problem, const GameObject* user) {
@@ -65,13 +65,16 @@ const Picture& PictureLibrary::Get(const std::string& name, const GameObject* us
         Fail("picture name \"" + OnOneLine(name) + "\" is not a plain name ([A-Za-z0-9_-]+)", user);
         return picture;
     }
-    const std::string description = UiPicture::PathFor(name);
-    if (files_->Exists(description)) {
-        std::string error;
-        picture.generated = loader_->LoadAsset<UiPicture>(description, error);
-        if (!picture.generated) {
+    const std::string description = "ui/" + name + ".json";
+    if (const std::optional<std::string> text = files_->Read(description)) {
+        GeneratedPicture generated;
+        std::string pointer;
+        if (std::string problem = ParseGeneratedPicture(*text, generated, pointer);
+            problem.empty()) {
+            picture.generated = generated;
+        } else {
             picture.missing = true;
-            Fail(error, user);
+            Fail(ContentError::At(description, pointer, problem).Message(), user);
         }
         return picture;
     }

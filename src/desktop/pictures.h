@@ -1,6 +1,7 @@
 #pragma once
 // Interface pictures by name (an Image's `sprite`), from the content folder's ui/ folder:
-//   ui/<name>.json  a UiPicture (platform/ui_picture.h), drawn from its numbers at any size;
+//   ui/<name>.json  a picture generated from a few numbers (engine/ui/picture_description.h),
+//                   drawn crisp at any size;
 //   ui/<name>.png   a picture file loaded through stb_image into a texture, stretched over the
 //                   image's rect.
 // A name that is neither, a broken file, or a name that is not plain ([A-Za-z0-9_-]+, so it can
@@ -9,29 +10,29 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
+
+#include "engine/ui/picture_description.h"
 
 namespace tc {
-class ContentLoader;
 class ContentFiles;
-class EngineWorld;
 class GameObject;
 class Log;
-class UiPicture;
 }  // namespace tc
 
 namespace tc::desktop {
 
 struct Picture {
     unsigned texture = 0;  // a picture file's GL texture, else 0
-    std::shared_ptr<const UiPicture> generated;
+    std::optional<GeneratedPicture> generated;
     bool missing = false;  // neither: drawn as a plain rectangle
 };
 
 class PictureLibrary {
   public:
-    PictureLibrary(EngineWorld& world, std::shared_ptr<const ContentFiles> files,
-                   Log* log = nullptr);
+    explicit PictureLibrary(std::shared_ptr<const ContentFiles> files, Log* log = nullptr);
     ~PictureLibrary();
     PictureLibrary(const PictureLibrary&) = delete;
     PictureLibrary& operator=(const PictureLibrary&) = delete;
@@ -46,7 +47,6 @@ class PictureLibrary {
     void Fail(const std::string& problem, const GameObject* user);
 
     std::shared_ptr<const ContentFiles> files_;
-    std::unique_ptr<ContentLoader> loader_;
     Log* log_;
     std::map<std::string, Picture> cache_;
     int errors_ = 0;

@@ -21,9 +21,10 @@ void RumbleHaptics::Init() {
     initialised_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
     if (!initialised_)
         return;
-    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i)
+    for (int i = 0; i < SDL_NumJoysticks() && !controller_; ++i) {
         if (SDL_IsGameController(i))
             controller_ = SDL_GameControllerOpen(i);
+    }
 }
 
 void RumbleHaptics::Vibrate(int milliseconds) {

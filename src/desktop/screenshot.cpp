@@ -22,9 +22,10 @@ bool WriteScreenshot(const std::string& path, glm::ivec2 size, std::string& erro
     glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     // GL's rows run bottom-up; PNG rows top-down. Alpha is made opaque.
     std::vector<unsigned char> flipped(pixels.size());
-    for (int y = 0; y < size.y; ++y)
+    for (int y = 0; y < size.y; ++y) {
         std::memcpy(&flipped[static_cast<std::size_t>(y) * row],
                     &pixels[static_cast<std::size_t>(size.y - 1 - y) * row], row);
+    }
     for (std::size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
     errno = 0;

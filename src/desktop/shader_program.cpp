@@ -8,8 +8,8 @@ namespace tc::desktop {
 
 namespace {
 
-GLuint Compile(GLenum stage, std::string_view body, std::string& log) {
-    const std::string source = std::string(kGlslVersionLine) + std::string(body);
+GLuint Compile(GLenum stage, std::string_view version, std::string_view body, std::string& log) {
+    const std::string source = std::string(version) + std::string(body);
     const char* text = source.c_str();
     GLuint shader = glCreateShader(stage);
     glShaderSource(shader, 1, &text, nullptr);
@@ -36,14 +36,15 @@ ShaderProgram::~ShaderProgram() {
 }
 
 bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
-                          std::string_view fragmentBody, std::string& error) {
+                          std::string_view fragmentBody, std::string& error,
+                          std::string_view versionLine) {
     std::string log;
-    GLuint vs = Compile(GL_VERTEX_SHADER, vertexBody, log);
+    GLuint vs = Compile(GL_VERTEX_SHADER, versionLine, vertexBody, log);
     if (!vs) {
         error = "the " + std::string(name) + " vertex shader does not compile: " + log;
         return false;
     }
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentBody, log);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, versionLine, fragmentBody, log);
     if (!fs) {
         glDeleteShader(vs);
         error = "the " + std::string(name) + " fragment shader does not compile: " + log;

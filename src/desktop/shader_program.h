@@ -19,8 +19,9 @@ class ShaderProgram {
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
     // Compiles and links; false with `error` set (the stage and the driver's log) on failure.
+    // `versionLine` is the desktop's unless a test asks for GLSL ES ("#version 300 es\n").
     bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
-               std::string& error);
+               std::string& error, std::string_view versionLine = kGlslVersionLine);
     unsigned id() const { return program_; }
     int Uniform(const char* name) const;
 

@@ -20,10 +20,11 @@ class EntryReader {
     bool ok() const { return ok_; }
 
     void Fail(const std::string& key, const std::string& problem) {
-        if (ok_)
+        if (ok_) {
             problems_.push_back(
                 ContentError::At(kSoundListFile, pointer_ + (key.empty() ? "" : "/" + key), problem)
                     .Message());
+        }
         ok_ = false;
     }
     void Number(const char* key, float lo, float hi, float& out) {
@@ -112,7 +113,7 @@ SoundList ReadSoundList(std::string_view jsonText, std::vector<std::string>& pro
                 continue;
             }
             if (effects) {
-                EffectSpec s;
+                EffectRecipe s;
                 s.name = e["name"].get<std::string>();
                 r.Known({"name", "use", "wave", "freq", "freqEnd", "seconds", "volume"});
                 r.WaveOf(s.wave);
@@ -124,7 +125,7 @@ SoundList ReadSoundList(std::string_view jsonText, std::vector<std::string>& pro
                 if (r.ok())
                     list.effects.push_back(s);
             } else {
-                MusicSpec s;
+                MusicRecipe s;
                 s.name = e["name"].get<std::string>();
                 r.Known({"name", "use", "wave", "tempo", "root", "scale", "volume"});
                 r.WaveOf(s.wave);

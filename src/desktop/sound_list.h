@@ -17,7 +17,7 @@ namespace tc::desktop {
 
 enum class Wave { Sine, Square, Triangle, Noise };
 
-struct EffectSpec {
+struct EffectRecipe {
     std::string name;
     Wave wave = Wave::Sine;
     float freq = 440.0f;     // Hz at the start
@@ -26,7 +26,7 @@ struct EffectSpec {
     float volume = 0.5f;     // 0 to 1
 };
 
-struct MusicSpec {
+struct MusicRecipe {
     std::string name;
     Wave wave = Wave::Sine;
     float tempo = 90.0f;  // beats a minute
@@ -36,8 +36,8 @@ struct MusicSpec {
 };
 
 struct SoundList {
-    std::vector<EffectSpec> effects;
-    std::vector<MusicSpec> music;
+    std::vector<EffectRecipe> effects;
+    std::vector<MusicRecipe> music;
 };
 
 inline constexpr const char* kSoundListFile = "sounds.json";

@@ -154,9 +154,10 @@ std::vector<std::int16_t> SynthesizeEffect(std::string_view name, int rate) {
     }
     if (name == "ReturnSpear") {  // a reel winding in
         Track t(0.45f, rate);
-        for (int i = 0; i < 9; ++i)
+        for (int i = 0; i < 9; ++i) {
             t.Tone(0.045f * static_cast<float>(i), 0.03f, 900.0f + 40.0f * static_cast<float>(i),
                    700.0f, 0.3f, 1, 6.0f);
+        }
         t.Noise(0.0f, 0.4f, 0.02f, 0.1f, 0.3f, 5u);
         return t.Finish(false);
     }
@@ -205,10 +206,12 @@ std::vector<std::int16_t> SynthesizeMusic(std::string_view name, int rate) {
         const float bar = 4.0f;
         Track t(bar * 4.0f, rate);
         const int chords[4][3] = {{-21, -14, -9}, {-23, -16, -11}, {-19, -14, -7}, {-24, -17, -12}};
-        for (int b = 0; b < 4; ++b)
-            for (int k = 0; k < 3; ++k)
+        for (int b = 0; b < 4; ++b) {
+            for (int k = 0; k < 3; ++k) {
                 t.Tone(bar * static_cast<float>(b), bar, Note(chords[b][k]),
                        Note(chords[b][k]) * 1.003f, 0.25f, 0, 1.0f);
+            }
+        }
         t.Bubbles(0.0f, t.seconds() - 0.1f, 20, 0.06f, 7u);
         return t.Finish(true);
     }
@@ -224,25 +227,25 @@ int ShapeOf(Wave w) {
 
 }  // namespace
 
-std::vector<std::int16_t> SynthesizeEffect(const EffectSpec& spec, int rate) {
-    Track t(spec.seconds, rate);
-    if (spec.wave == Wave::Noise) {
+std::vector<std::int16_t> SynthesizeEffect(const EffectRecipe& recipe, int rate) {
+    Track t(recipe.seconds, rate);
+    if (recipe.wave == Wave::Noise) {
         // Noise is shaped by its frequencies as a low-pass cut-off gliding between them.
         const float nyquistShare = 4000.0f;
-        t.Noise(0.0f, spec.seconds, std::min(1.0f, spec.freq / nyquistShare),
-                std::min(1.0f, spec.freqEnd / nyquistShare), 1.0f, 7u);
+        t.Noise(0.0f, recipe.seconds, std::min(1.0f, recipe.freq / nyquistShare),
+                std::min(1.0f, recipe.freqEnd / nyquistShare), 1.0f, 7u);
     } else {
-        t.Tone(0.0f, spec.seconds, spec.freq, spec.freqEnd, 1.0f, ShapeOf(spec.wave), 4.0f);
+        t.Tone(0.0f, recipe.seconds, recipe.freq, recipe.freqEnd, 1.0f, ShapeOf(recipe.wave), 4.0f);
         // A quieter octave above gives the tone some body.
-        t.Tone(0.0f, spec.seconds, spec.freq * 2.0f, spec.freqEnd * 2.0f, 0.25f, 0, 6.0f);
+        t.Tone(0.0f, recipe.seconds, recipe.freq * 2.0f, recipe.freqEnd * 2.0f, 0.25f, 0, 6.0f);
     }
-    return t.Finish(false, 0.9f * spec.volume);
+    return t.Finish(false, 0.9f * recipe.volume);
 }
 
-std::vector<std::int16_t> SynthesizeMusic(const MusicSpec& spec, int rate) {
+std::vector<std::int16_t> SynthesizeMusic(const MusicRecipe& recipe, int rate) {
     // Four bars of four beats: a bass note and an arpeggio of eighths over each chord of a
-    // I-vi-IV-V progression (i-VI-III-VII in minor), in the spec's key, wave and tempo.
-    const float beat = 60.0f / spec.tempo;
+    // I-vi-IV-V progression (i-VI-III-VII in minor), in the recipe's key, wave and tempo.
+    const float beat = 60.0f / recipe.tempo;
     Track t(beat * 16.0f, rate);
     struct Chord {
         int root;
@@ -250,9 +253,9 @@ std::vector<std::int16_t> SynthesizeMusic(const MusicSpec& spec, int rate) {
     };
     const Chord major[4] = {{0, false}, {9, true}, {5, false}, {7, false}};
     const Chord minor[4] = {{0, true}, {8, false}, {3, false}, {10, false}};
-    const Chord* chords = spec.minor ? minor : major;
+    const Chord* chords = recipe.minor ? minor : major;
     auto hz = [&](int semitones) {
-        return spec.root * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
+        return recipe.root * std::pow(2.0f, static_cast<float>(semitones) / 12.0f);
     };
     for (int bar = 0; bar < 4; ++bar) {
         const float at = beat * 4.0f * static_cast<float>(bar);
@@ -262,10 +265,10 @@ std::vector<std::int16_t> SynthesizeMusic(const MusicSpec& spec, int rate) {
         for (int step = 0; step < 8; ++step) {
             const int n = triad[(step < 4 ? step : 7 - step) % 4];
             t.Tone(at + beat * 0.5f * static_cast<float>(step), beat * 0.45f, hz(n), hz(n), 0.3f,
-                   ShapeOf(spec.wave), 4.0f);
+                   ShapeOf(recipe.wave), 4.0f);
         }
     }
-    return t.Finish(true, 0.9f * spec.volume);
+    return t.Finish(true, 0.9f * recipe.volume);
 }
 
 }  // namespace tc::desktop

@@ -10,14 +10,14 @@
 
 namespace tc::desktop {
 
-struct EffectSpec;
-struct MusicSpec;
+struct EffectRecipe;
+struct MusicRecipe;
 
 inline constexpr int kSynthRate = 44100;
 
 // The content's own sounds, from their sound-list entries (sound_list.h).
-std::vector<std::int16_t> SynthesizeEffect(const EffectSpec& spec, int sampleRate = kSynthRate);
-std::vector<std::int16_t> SynthesizeMusic(const MusicSpec& spec, int sampleRate = kSynthRate);
+std::vector<std::int16_t> SynthesizeEffect(const EffectRecipe& recipe, int sampleRate = kSynthRate);
+std::vector<std::int16_t> SynthesizeMusic(const MusicRecipe& recipe, int sampleRate = kSynthRate);
 
 // Every effect name the game plays, and the music connections.
 std::span<const std::string_view> EffectNames();

@@ -31,9 +31,13 @@ namespace {
 
 constexpr GLuint kInstanceFirstAttribute = 3;
 
+// Per instance: the model matrix, the colour, (emission, sway phase); packed, as the
+// attribute pointers below read them.
+constexpr GLsizei kInstanceStride = sizeof(glm::mat4) + sizeof(glm::vec4) + sizeof(glm::vec2);
+
 // Points the per-instance attributes at `offset` bytes into the bound instance buffer.
 void PointInstances(std::size_t offset) {
-    constexpr GLsizei stride = sizeof(glm::mat4) + sizeof(glm::vec4) + sizeof(glm::vec2);
+    constexpr GLsizei stride = kInstanceStride;
     for (GLuint column = 0; column < 4; ++column) {
         glVertexAttribPointer(kInstanceFirstAttribute + column, 4, GL_FLOAT, GL_FALSE, stride,
                               reinterpret_cast<const void*>(offset + column * sizeof(glm::vec4)));
@@ -241,6 +245,8 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
 }
 
 void WorldRenderer::DrawBatches(bool seeThrough) {
+    static_assert(sizeof(Instance) == kInstanceStride,
+                  "instances are uploaded as they lie in memory: no padding between them");
     for (auto& [key, batch] : batches_) {
         // One upload per mesh and frame holds both lists; the see-through pass reads the tail.
         if (!seeThrough) {

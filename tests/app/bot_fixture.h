@@ -23,7 +23,8 @@ namespace tc::app::bot::test {
 struct Played {
     std::vector<std::string> lines;  // dive, location and offline lines, as printed
     std::vector<DiveRecord> dives;
-    std::vector<float> offline;  // offline earnings the bot confirmed
+    std::vector<float> offline;       // offline earnings the bot confirmed
+    std::vector<float> offlineShown;  // the amounts the window showed
     RunSummary summary;
     bool ok = false;
     std::string error;
@@ -80,9 +81,10 @@ class BotFixture : public ::testing::Test {
         e.locationReached = [&played](const LocationReached& l) {
             played.lines.push_back(LocationLineText(l));
         };
-        e.offlineConfirmed = [&played](float amount, double seconds) {
+        e.offlineConfirmed = [&played](float shown, float amount, double seconds) {
             played.lines.push_back(OfflineLineText(amount, seconds));
             played.offline.push_back(amount);
+            played.offlineShown.push_back(shown);
         };
         return e;
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/bot/bot_session.h"
 #include "app/bot_fixture.h"
 #include "core/data_loader_controller.h"
@@ -23,17 +25,18 @@ std::string StoredLeaveTimePlus(std::int64_t seconds) {
         .ToText();
 }
 
-TEST_F(BotOffline, TwoHoursAwayPayOneHundredTwentyMinutesOfEarning) {
+TEST_F(BotOffline, AfterADiveTwoHoursAwayPayOneHundredTwentyMinutesOfEarning) {
     BotLimits first;
-    first.seconds = 30.0;
+    first.dives = 1;
     Played before = Play(Options(), first);
-    ASSERT_TRUE(before.error.empty()) << before.error;
+    ASSERT_TRUE(before.ok) << before.error;
+    ASSERT_EQ(before.dives.size(), 1u);
     EXPECT_TRUE(before.offline.empty()) << "a new game has no time away to pay";
 
     const std::string back = StoredLeaveTimePlus(2 * 3600);
     float perMinute = 0.0f;
     BotLimits second;
-    second.seconds = 5.0;
+    second.seconds = 1.0;
     Played after = Play(Options("game", 7, back), second, [&](BotSession& s) {
         auto* shop = s.world().FindObjectOfType<UpgradeManager>();
         ASSERT_NE(shop, nullptr);
@@ -43,8 +46,9 @@ TEST_F(BotOffline, TwoHoursAwayPayOneHundredTwentyMinutesOfEarning) {
     ASSERT_EQ(after.offline.size(), 1u)
         << "the offline window was not offered or not confirmed; back at " << back << "; "
         << ::testing::PrintToString(after.lines);
+    EXPECT_GT(perMinute, 0.0f);
     EXPECT_FLOAT_EQ(after.offline[0], 120.0f * perMinute);
-    EXPECT_GT(after.offline[0], 0.0f);
+    EXPECT_FLOAT_EQ(after.offlineShown[0], std::nearbyint(120.0f * perMinute));
 }
 
 // A new game's 110 plus two hours at $5 a minute is 710: through the shop buttons the bot buys

@@ -220,6 +220,22 @@ TEST(ContentCheck, ListsEveryProblemNotOnlyTheFirst) {
         EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
 }
 
+TEST(ContentCheck, ListsEveryBadFieldOfOneScene) {
+    Folder f(std::map<std::string, std::optional<std::string>>{{"scenes/Cove.json", R"({"objects": [
+        {"name": "Look", "components": [
+            {"type": "PostProcessVolume", "sharedProfile": {"asset": "profiles/none.json"}},
+            {"type": "VirtualCamera", "follow": {"ref": "Nowhere"}, "priority": "high"}]},
+        {"prefab": "prefabs/panel.json", "overrides": {"Label": {"Text": {"fontSize": "big"}}}}]})"}});
+    const ContentReport report = CheckContent(f.dir.path());
+    const std::string all = Joined(report);
+    EXPECT_EQ(report.problems.size(), 3u) << all;
+    for (const char* expected :
+         {"scenes/Cove.json at /objects/0/components/0/sharedProfile/asset: missing asset file",
+          "scenes/Cove.json at /objects/0/components/1/",
+          "scenes/Cove.json at /objects/1/overrides/Label/Text/fontSize: wrong value type"})
+        EXPECT_NE(all.find(expected), std::string::npos) << expected << " in:\n" << all;
+}
+
 TEST(ContentCheck, OneFaultInASharedPrefabIsListedOnce) {
     Folder f({{"scenes/Bay.json", R"({"objects": [{"prefab": "prefabs/panel.json"}]})"},
               {"prefabs/panel.json", R"({"name": "Panel", "children": [{"name": "Label",

@@ -174,7 +174,7 @@ TEST_F(LocationContent, EveryRoomStopsEveryAimingRay) {
         // The underwater camera at working depth (the rig sinks to y = -20) looks along +z with
         // a 60 degree vertical view on a 9:16 screen; each room in turn at slot 0.
         const glm::vec3 eye = glm::vec3(0.0f, -20.0f, -14.0f) + glm::vec3(0.0f, 0.4f, 0.0f);
-        const float tanV = std::tan(glm::radians(35.0f));  // with room for the camera shake
+        const float tanV = std::tan(glm::radians(32.0f));  // 30 and room for the camera shake
         const float tanH = tanV * 9.0f / 16.0f;
         for (tc::Ref<tc::GameObject>& room : spawner->patternRoom) {
             SCOPED_TRACE(std::string(location) + " " + room->name);

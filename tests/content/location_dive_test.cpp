@@ -1,7 +1,7 @@
 // A scripted dive in every shipped location, played through the finger as a player would: a press
 // on the ship starts the dive, the room fills with that location's own fish kinds (and no other
-// location's), presses at a fish spear it, and the full catch is sold on the ship for that kind's
-// coins.
+// location's), presses at a fish spear it, and the full catch is sold on the ship for the coins of
+// those kinds.
 
 #include <gtest/gtest.h>
 
@@ -38,8 +38,8 @@ void PrintTo(const Location& l, std::ostream* os) {
 
 const Location kLocations[] = {
     {"Lagoon", 0, {{"sardine", 14}, {"clownfish", 25}, {"parrotfish", 42}, {"grouper", 70}}},
-    {"Reef", 12, {{"angelfish", 260}, {"tang", 440}, {"lionfish", 720}, {"barracuda", 1200}}},
-    {"Wreck", 30, {{"cod", 6800}, {"pollock", 11000}, {"moray", 18000}, {"wolffish", 29000}}},
+    {"Reef", 12, {{"angelfish", 180}, {"tang", 310}, {"lionfish", 500}, {"barracuda", 840}}},
+    {"Wreck", 30, {{"cod", 4400}, {"pollock", 7200}, {"moray", 11700}, {"wolffish", 18900}}},
     {"Trench",
      45,
      {{"lanternfish", 50000}, {"hatchetfish", 80000}, {"anglerfish", 135000}, {"gulper", 225000}}},
@@ -105,13 +105,20 @@ TEST_P(LocationDive, SpawnsItsOwnKindsAndSellsTheCatch) {
     EXPECT_FALSE(diver->isUnderWater) << "no fish was caught in 20 shots";
     Seconds(8.0f);  // surfacing, the jump onto the ship, the sale
 
-    // The sale pays one fish of one of this location's kinds, at x1, x2 or x5.
+    // The sale pays the shot's fish (the spear may take a second one just ahead of the first),
+    // each one of this location's kinds at x1, x2 or x5.
     const float earned = money->GetMoney() - before;
-    bool matches = false;
-    for (const Kind& k : loc.kinds)
-        for (int m : {1, 2, 5})
-            matches = matches || std::fabs(earned - static_cast<float>(k.earned * m)) < 0.5f;
-    EXPECT_TRUE(matches) << "the sale paid " << earned;
+    std::set<long> payable = {0};
+    for (int fishCaught = 0; fishCaught < 3; ++fishCaught) {
+        std::set<long> more = payable;
+        for (long sum : payable)
+            for (const Kind& k : loc.kinds)
+                for (int m : {1, 2, 5})
+                    more.insert(sum + static_cast<long>(k.earned) * m);
+        payable = more;
+    }
+    EXPECT_GT(earned, 0.0f);
+    EXPECT_TRUE(payable.count(std::lround(earned))) << "the sale paid " << earned;
     EXPECT_FALSE(diver->isJump) << "the diver is back on the ship";
     EXPECT_TRUE(worldLog->Messages(tc::LogLevel::Error).empty())
         << worldLog->Messages(tc::LogLevel::Error).front();

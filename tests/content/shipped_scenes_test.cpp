@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "content/shipped_world.h"
+#include "progression/level_manager.h"
+#include "telemetry/analytics_manager.h"
 
 namespace {
 
@@ -77,6 +79,23 @@ TEST_F(ShippedContentTest, TimeAwayIsOfferedAndPaidOnConfirm) {
     EXPECT_EQ(TextOf("Canvas/OfflineWindow/Amount"), "$50");
     TapOn("Canvas/OfflineWindow/Confirm");
     EXPECT_EQ(TextOf("Canvas/MoneyPanel/Money"), "$160");
+}
+
+}  // namespace
+
+namespace {
+
+// The start-up scene's two managers outlive it: the location loader with the four locations in
+// play order, and the analytics manager that reports every dive of every location.
+TEST_F(ShippedContentTest, StartUpKeepsItsManagersIntoTheFirstLocation) {
+    Launch();
+    ASSERT_EQ(world.ActiveSceneName(), "Lagoon");
+    auto* loader = world.FindObjectOfType<LevelManager>();
+    ASSERT_NE(loader, nullptr);
+    EXPECT_EQ(loader->levelNames, (std::vector<std::string>{"Lagoon", "Reef", "Wreck", "Trench"}));
+    ASSERT_TRUE(AnalyticsManager::Instance);
+    EXPECT_TRUE(AnalyticsManager::Instance->gameObject().surviveSceneLoads());
+    EXPECT_EQ(world.FindObjectOfType<AnalyticsManager>(), AnalyticsManager::Instance.Get());
 }
 
 }  // namespace

@@ -96,10 +96,11 @@ TEST(MeshData, OnlyTheTailAndTipsSway) {
         }
     }
     const MeshData weed = GenerateMesh("weed", Busy());
-    for (const MeshVertex& v : weed.vertices)
+    for (const MeshVertex& v : weed.vertices) {
         if (v.position.y < 1e-4f) {
             EXPECT_EQ(v.sway, 0.0f) << "the weed's feet stay on the floor";
         }
+    }
 }
 
 TEST(MeshData, SegmentsAreCapped) {

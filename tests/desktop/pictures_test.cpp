@@ -1,6 +1,6 @@
-// Interface pictures named by the content: descriptions are checked content, picture files are
-// read through the content folder, and a missing, broken or unsafe name is one content error
-// naming it, never a crash. The shipped content has a picture for every sprite it names.
+// Interface pictures named by the content: descriptions and picture files are read through the
+// content folder, and a missing, broken or unsafe name is one content error naming it, never a
+// crash. The shipped content has a picture for every sprite it names.
 
 #include <gtest/gtest.h>
 
@@ -13,25 +13,23 @@
 #include "desktop/pictures.h"
 #include "engine/content/content_files.h"
 #include "engine/services/capturing_log.h"
-#include "engine/world/engine_world.h"
-#include "platform/ui_picture.h"
+#include "test_names.h"
 
 namespace tc::desktop {
 namespace {
 
 TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
     auto files = std::make_shared<MemoryContentFiles>();
-    files->Add("ui/btn.json", R"({"type": "UiPicture", "shape": "Circle", "radius": 0.1})");
-    files->Add("ui/wide.json", R"({"type": "UiPicture", "radius": 9})");
-    files->Add("ui/star.json", R"({"type": "UiPicture", "shape": "Star"})");
+    files->Add("ui/btn.json", R"({"shape": "circle", "radius": 0.1})");
+    files->Add("ui/wide.json", R"({"radius": 9})");
+    files->Add("ui/star.json", R"({"shape": "star"})");
     files->Add("ui/junk.png", "not a png at all");
-    EngineWorld world;
     CapturingLog log;
-    PictureLibrary pictures(world, files, &log);
+    PictureLibrary pictures(files, &log);
 
     const Picture& btn = pictures.Get("btn", nullptr);
     ASSERT_TRUE(btn.generated);
-    EXPECT_EQ(btn.generated->shape, PictureShape::Circle);
+    EXPECT_EQ(btn.generated->shape, GeneratedPicture::Shape::Circle);
     EXPECT_FLOAT_EQ(btn.generated->radius, 0.1f);
     EXPECT_EQ(pictures.errors(), 0);
 
@@ -40,8 +38,8 @@ TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
         const char* words;
     } cases[] = {
         {"btn_gone", "missing picture \"btn_gone\" (neither ui/btn_gone.json nor ui/btn_gone.png"},
-        {"wide", "ui/wide.json at the top level: radius must be from 0 to 0.5"},
-        {"star", "ui/star.json at /shape"},
+        {"wide", "ui/wide.json at /radius: must be from 0 to 0.5"},
+        {"star", "ui/star.json at /shape: expected one of rect, roundedRect, circle"},
         {"junk", "ui/junk.png: not a picture stb_image can read"},
         {"../ui/btn", "is not a plain name"},
         {"/etc/passwd", "is not a plain name"},
@@ -78,9 +76,8 @@ TEST(Pictures, ShippedContentHasEveryPictureItNames) {
             names.insert((*it)[2].str());
     }
     ASSERT_FALSE(names.empty());
-    EngineWorld world;
     CapturingLog log;
-    PictureLibrary pictures(world, std::make_shared<DiskContentFiles>(TIDECATCH_CONTENT_DIR), &log);
+    PictureLibrary pictures(std::make_shared<DiskContentFiles>(TIDECATCH_CONTENT_DIR), &log);
     for (const std::string& name : names) {
         // Picture files would need a GL context; the shipped pictures are all descriptions.
         EXPECT_TRUE(pictures.Get(name, nullptr).generated) << name;

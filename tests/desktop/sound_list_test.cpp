@@ -23,14 +23,16 @@ TEST(SoundList, ShippedListHasEverySoundAndNoProblem) {
     std::vector<std::string> problems;
     const SoundList list = ReadSoundList(text, problems);
     EXPECT_TRUE(problems.empty()) << problems.front();
-    for (std::string_view name : EffectNames())
-        EXPECT_TRUE(std::any_of(list.effects.begin(), list.effects.end(), [&](const EffectSpec& s) {
+    for (std::string_view name : EffectNames()) {
+        EXPECT_TRUE(std::any_of(list.effects.begin(), list.effects.end(),
+                                [&](const EffectRecipe& s) { return s.name == name; }))
+            << name;
+    }
+    for (std::string_view name : MusicNames()) {
+        EXPECT_TRUE(std::any_of(list.music.begin(), list.music.end(), [&](const MusicRecipe& s) {
             return s.name == name;
         })) << name;
-    for (std::string_view name : MusicNames())
-        EXPECT_TRUE(std::any_of(list.music.begin(), list.music.end(), [&](const MusicSpec& s) {
-            return s.name == name;
-        })) << name;
+    }
 }
 
 struct BrokenEntry {
@@ -94,8 +96,8 @@ int Peak(const std::vector<std::int16_t>& s) {
 
 TEST(SoundList, EntrySoundsFollowTheirNumbers) {
     for (Wave wave : {Wave::Sine, Wave::Square, Wave::Triangle, Wave::Noise}) {
-        EffectSpec loud{"Tap", wave, 600.0f, 300.0f, 0.25f, 1.0f};
-        EffectSpec quiet = loud;
+        EffectRecipe loud{"Tap", wave, 600.0f, 300.0f, 0.25f, 1.0f};
+        EffectRecipe quiet = loud;
         quiet.volume = 0.25f;
         const auto a = SynthesizeEffect(loud);
         const auto b = SynthesizeEffect(quiet);
@@ -106,8 +108,8 @@ TEST(SoundList, EntrySoundsFollowTheirNumbers) {
         EXPECT_EQ(a.front(), 0);
         EXPECT_LT(std::abs(a.back()), 100);
     }
-    MusicSpec major{"UpWater", Wave::Triangle, 120.0f, 261.63f, false, 0.5f};
-    MusicSpec minor = major;
+    MusicRecipe major{"UpWater", Wave::Triangle, 120.0f, 261.63f, false, 0.5f};
+    MusicRecipe minor = major;
     minor.minor = true;
     const auto m = SynthesizeMusic(major);
     EXPECT_NEAR(static_cast<double>(m.size()), kSynthRate * 8.0, 2.0) << "16 beats at 120 bpm";

@@ -36,11 +36,13 @@ TEST(Synth, EveryEffectTheGamePlaysIsThere) {
 }
 
 TEST(Synth, EffectsSoundDifferent) {
-    for (std::string_view a : EffectNames())
-        for (std::string_view b : EffectNames())
+    for (std::string_view a : EffectNames()) {
+        for (std::string_view b : EffectNames()) {
             if (a < b) {
                 EXPECT_NE(SynthesizeEffect(a), SynthesizeEffect(b)) << a << " and " << b;
             }
+        }
+    }
 }
 
 TEST(Synth, MusicLoopsForSeconds) {

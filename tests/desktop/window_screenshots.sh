@@ -21,10 +21,17 @@ shot() {  # name content frames
     test -s "$out/$1.png" || { echo "no screenshot $out/$1.png"; exit 1; }
 }
 "$tidecatch" --content "$shipped" --data-dir "$work/dive" --seed 1 --bot --dives 1 \
-    --screenshot "$out/dive.png"
+    --screenshot "$out/dive.png" | tee "$work/dive.txt"
 for moment in ship underwater sold; do
     test -s "$out/dive-$moment.png" || { echo "no screenshot $out/dive-$moment.png"; exit 1; }
 done
+# Closing the window reported quit: the save holds the time of leaving and the dive's sale.
+grep -q 'gameTime&' "$work/dive/prefs.json" || { echo "no time of leaving saved"; exit 1; }
+balance=$(sed -n 's/^dive 1 .*balance \([0-9.]*\),.*/\1/p' "$work/dive.txt")
+test -n "$balance" || { echo "the bot printed no line for its dive"; exit 1; }
+saved=$(awk -v b="$balance" 'BEGIN { printf "%g", b }')
+grep -Eq "money&${saved}([^0-9.]|$)" "$work/dive/prefs.json" ||
+    { echo "the save does not hold the balance after the sale ($saved)"; exit 1; }
 shot room_early "$fixture" 5
 shot room_late "$fixture" 150
 "$check" "$out/dive-ship.png" "$out/dive-underwater.png" "$out/dive-sold.png" \

@@ -9,20 +9,29 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <iomanip>
 #include <string>
 #include <vector>
 
 #include "app/bot_fixture.h"
+#include "app/headless_runner.h"
+#include "app/simulated_clock.h"
+#include "core/value_text.h"
+#include "dive/diver.h"
 #include "engine/tween/tween_engine.h"
 #include "engine/world/engine_world.h"
 #include "fish/fish_manager.h"
+#include "fish/level_spawner.h"
+#include "progression/money_manager.h"
+#include "progression/upgrade_manager.h"
+#include "ui/ui_manager.h"
 
 namespace tc::app::bot::test {
 namespace {
 
 constexpr std::int64_t kDefaultDives = 300;
 constexpr int kLocations = 2;
-// Dives played at most while waiting for the second location after the first 300.
+// Dives played at most while waiting for the second location.
 constexpr std::int64_t kDiveCap = 3000;
 // Dives at the start whose counts set the bounds for all later ones.
 constexpr std::size_t kBaselineDives = 10;
@@ -36,7 +45,8 @@ std::int64_t SoakDives() {
 // What the scene holds at the start of one dive.
 struct Census {
     std::int64_t dive = 0;
-    int objects = 0;     // live scene objects other than fish
+    int objects = 0;     // live scene objects other than fish, the room chain and short-lived ones
+    int rooms = 0;       // rooms and bridges of the chain (drawn from templates of several sizes)
     int fish = 0;        // live objects tagged "Fish"
     int fishOfDive = 0;  // the fish count the dive is sized for
     int tweens = 0;
@@ -45,8 +55,27 @@ struct Census {
 Census Count(EngineWorld& world, std::int64_t dive) {
     Census c;
     c.dive = dive;
+    // A fish's parts (its model, its effects) count with the fish, and the parts of a room with
+    // the room: rooms are drawn from templates of different sizes. Effects that go by themselves
+    // after a few seconds (a catch's burst) are left out.
+    const Transform* chain =
+        LevelSpawner::Instance ? LevelSpawner::Instance->parentBlock.Get() : nullptr;
+    auto under = [&](GameObject& obj) {
+        for (Transform* t = &obj.transform(); t; t = t->parent()) {
+            if (t->gameObject().CompareTag("Fish"))
+                return 'f';
+            if (t->parent() && t->parent() == chain)
+                return 'r';
+        }
+        return 'o';
+    };
     world.ForEachObject([&](GameObject& obj) {
-        (obj.CompareTag("Fish") ? c.fish : c.objects) += 1;
+        if (obj.CompareTag("Fish"))
+            ++c.fish;
+        else if (obj.transform().parent() && obj.transform().parent() == chain)
+            ++c.rooms;
+        else if (under(obj) == 'o' && !world.IsDestroyScheduled(obj))
+            ++c.objects;
         return true;
     });
     if (auto* fm = world.FindObjectOfType<FishManager>())
@@ -66,15 +95,27 @@ struct Progress {
 };
 
 std::ostream& operator<<(std::ostream& os, const Progress& p) {
-    return os << p.scene << " money " << p.money << " depth " << p.depth << " capacity "
-              << p.capacity << " earning " << p.earning << " location " << p.location << " dives "
-              << p.dives;
+    return os << p.scene << " money " << std::setprecision(10) << p.money << " depth " << p.depth
+              << " capacity " << p.capacity << " earning " << p.earning << " location "
+              << p.location << " dives " << p.dives;
 }
 
-Progress Seen(BotSession& s) {
-    const Screen& seen = s.player().lastScreen();
-    return Progress{seen.scene,        seen.money,         seen.levelDepth, seen.levelCapacity,
-                    seen.levelEarning, seen.levelLocation, seen.diveCount};
+// Read straight from the game, as it stands now.
+Progress Saved(BotSession& s) {
+    Progress p;
+    EngineWorld& w = s.world();
+    p.scene = std::string(w.ActiveSceneName());
+    if (auto* money = w.FindObjectOfType<MoneyManager>())
+        p.money = money->money;
+    if (auto* shop = w.FindObjectOfType<UpgradeManager>()) {
+        p.depth = shop->levelDepth;
+        p.capacity = shop->levelCapacity;
+        p.earning = shop->levelEarning;
+        p.location = shop->levelLocation;
+    }
+    if (auto* diver = w.FindObjectOfType<Diver>())
+        p.dives = diver->level_number;
+    return p;
 }
 
 class BotSoak : public BotFixture {};
@@ -98,16 +139,21 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
             ForgetTables();
             Data_LoaderController::Init();
         })) << error;
+        // Up to the second location the bot plays and shops as always; from there on it keeps
+        // its levels, so every further dive costs the same (CI runs this under the sanitizers).
         int exitCode = 0;
         BotLimits limits;
-        limits.dives = dives;
+        limits.dives = kDiveCap;
+        limits.location = kLocations;
         ASSERT_TRUE(session.Run(limits, error, exitCode)) << error;
-        if (session.player().summary().locations.size() < kLocations) {
-            limits.dives = kDiveCap;
-            limits.location = kLocations;
-            ASSERT_TRUE(session.Run(limits, error, exitCode)) << error;
-        }
-        before = Seen(session);
+        session.player().SetShopping(false);
+        BotLimits rest;
+        rest.dives = dives;
+        ASSERT_TRUE(session.Run(rest, error, exitCode)) << error;
+        before = Saved(session);
+        // The record keeps floats to 7 significant digits: a balance in the millions comes back
+        // as the record wrote it.
+        before.money = ParseFloatText(FloatToText(before.money)).value_or(-1.0f);
         summary = session.player().summary();
         session.Quit();
     }
@@ -120,26 +166,38 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
     // No pile-up: at the start of every dive the scene holds no more objects than at the start of
     // the first dives, and its fish are those of one dive at most.
     ASSERT_GT(census.size(), kBaselineDives);
-    int baseObjects = 0, baseTweens = 0;
+    int baseObjects = 0, baseRooms = 0, baseTweens = 0;
     for (std::size_t i = 0; i < kBaselineDives; ++i) {
         baseObjects = std::max(baseObjects, census[i].objects);
-        baseTweens = std::max(baseTweens, census[i].tweens - census[i].fish);
+        baseRooms = std::max(baseRooms, census[i].rooms);
+        baseTweens = std::max(baseTweens, census[i].tweens);
     }
     for (const Census& c : census) {
         EXPECT_LE(c.objects, baseObjects) << "objects piled up by dive " << c.dive;
+        EXPECT_LE(c.rooms, baseRooms) << "rooms piled up by dive " << c.dive;
         EXPECT_LE(c.fish, c.fishOfDive) << "fish left over at dive " << c.dive;
-        EXPECT_LE(c.tweens - c.fish, baseTweens) << "tweens piled up by dive " << c.dive;
+        EXPECT_LE(c.tweens, baseTweens) << "tweens piled up by dive " << c.dive;
     }
 
-    // The restart: the same folder, no time away. Everything the player had is there.
+    // The restart: the same folder, no time away. The game comes up (the start-up scene, then the
+    // location and its first frame) with the bot's hands off, and everything the player had is
+    // there.
     const std::string back = Data_LoaderController::GetString("gameTime");
-    BotLimits glance;
-    glance.seconds = 1.0;
+    BotLimits loadOnly;
+    loadOnly.frames = 0;
     Progress after;
-    Played restarted =
-        Play(Options("soak", 4, back), glance, [&](BotSession& s) { after = Seen(s); });
+    bool offlineShown = true;
+    Played restarted = Play(Options("soak", 4, back), loadOnly, [&](BotSession& s) {
+        for (int i = 0; i < 3; ++i) {
+            s.host().clock().Advance(kHeadlessFrameTime);
+            s.world().Tick(kHeadlessFrameTime);
+        }
+        after = Saved(s);
+        offlineShown = UIManager::Instance && UIManager::Instance->offineEarning &&
+                       UIManager::Instance->offineEarning->activeSelf();
+    });
     ASSERT_TRUE(restarted.ok) << restarted.error;
-    EXPECT_TRUE(restarted.offline.empty()) << "no time passed, nothing to pay";
+    EXPECT_FALSE(offlineShown) << "no time passed, nothing to pay";
     EXPECT_EQ(after, before);
 }
 

@@ -9,6 +9,7 @@
 #include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 
 namespace tc::app::bot {
 
@@ -25,13 +26,53 @@ bool InsideScreen(glm::vec2 p, glm::vec2 size) {
     return p.x >= 0.0f && p.y >= 0.0f && p.x < size.x && p.y < size.y;
 }
 
+// The object hit, or one above it, is a fish.
+bool IsFish(const Transform* t) {
+    for (; t; t = t->parent())
+        if (t->gameObject().CompareTag("Fish"))
+            return true;
+    return false;
+}
+
 }  // namespace
+
+// Where to press so that the spear, which flies from `spear` towards the point the press's ray
+// meets, passes through `target`. The harpoon is not at the camera: pressing on the target's own
+// image sends the spear to whatever the ray meets behind it, off to one side. So the aim is moved
+// out along the line from the spear through the target until it lies on what the ray meets there
+// (a few corrections settle it). Nothing when something other than a fish stands in front of the
+// target, or the target is behind the camera.
+std::optional<glm::vec2> BotPlayer::AimPoint(const Camera& cam, glm::vec3 spear, glm::vec3 target) {
+    const CameraView view = cam.view();
+    const glm::vec3 forward = view.forward();
+    auto depth = [&](glm::vec3 p) { return glm::dot(p - view.position, forward); };
+    const float targetDepth = depth(target);
+    const float along = depth(target) - depth(spear);
+    glm::vec3 aim = target;
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec3 p = view.WorldToScreenPoint(aim);
+        if (p.z <= view.nearClipPlane)
+            return std::nullopt;
+        RaycastHit hit;
+        if (!world_.physics().Raycast(view.ScreenPointToRay({p.x, p.y}), hit) ||
+            IsFish(hit.transform))
+            return glm::vec2{p.x, p.y};
+        const float hitDepth = depth(hit.point);
+        if (hitDepth < targetDepth - 0.5f)
+            return std::nullopt;  // a rock or a wall in front of the fish
+        if (std::abs(along) < 1e-3f || std::abs(hitDepth - depth(aim)) < 0.05f)
+            return glm::vec2{p.x, p.y};
+        aim = spear + (target - spear) * ((hitDepth - depth(spear)) / along);
+    }
+    const glm::vec3 p = view.WorldToScreenPoint(aim);
+    return glm::vec2{p.x, p.y};
+}
 
 BotPlayer::BotPlayer(EngineWorld& world, SimulatedInput& input, BotEvents events)
     : world_(world), input_(input), events_(std::move(events)) {}
 
 void BotPlayer::BeforeFrame() {
-    screen_ = ReadScreen(world_, input_.screenSize());
+    screen_ = reader_.Read(world_, input_.screenSize());
     Follow(screen_);
     if (input_.HasPending() || input_.GetMouseButton()) {
         settle_ = kSettleFrames;  // the tap is still going through
@@ -75,7 +116,7 @@ void BotPlayer::Follow(const Screen& s) {
         summary_.moneyEarned += earned;
         lastProgress_ = s.time;
         if (events_.offlineConfirmed)
-            events_.offlineConfirmed(earned, s.time);
+            events_.offlineConfirmed(offlineShownAmount_, earned, s.time);
     }
 
     if (purchase_) {
@@ -154,6 +195,7 @@ void BotPlayer::Act(const Screen& s) {
     if (s.offlineShown) {
         if (s.offlineConfirm && !offlineMoneyBefore_) {
             offlineMoneyBefore_ = s.money;
+            offlineShownAmount_ = s.offlineAmount.value_or(0.0f);
             Tap(*s.offlineConfirm, "confirm the offline earnings");
         }
         return;
@@ -165,7 +207,7 @@ void BotPlayer::Act(const Screen& s) {
         // its player never leaves the ship).
         if ((!s.startScreenShown && s.diveAvailable) || !s.shopWritten)
             return;
-        if (Shop(s))
+        if (shopping_ && Shop(s))
             return;
         Dive(s);
         return;
@@ -226,18 +268,17 @@ bool BotPlayer::Aim(const Screen& s) {
     for (const FishSighting* f : order) {
         // The spear leaves after the press is seen (next frame) and the fire delay, then flies
         // at its speed: lead the fish by that time, worked out twice so the distance settles.
-        glm::vec3 aim = f->position;
+        glm::vec3 lead = f->position;
         for (int i = 0; i < 2; ++i) {
             const float flight =
-                s.spearSpeed > 0.0f ? glm::length(aim - s.spearPosition) / s.spearSpeed : 0.0f;
-            aim = tracker_.Predict(*f, frame + s.fireDelay + flight);
+                s.spearSpeed > 0.0f ? glm::length(lead - s.spearPosition) / s.spearSpeed : 0.0f;
+            lead = tracker_.Predict(*f, frame + s.fireDelay + flight);
         }
-        const glm::vec3 p = cam->WorldToScreenPoint(aim);
-        const glm::vec2 point{p.x, p.y};
-        if (p.z <= 0.0f || !InsideScreen(point, size) || !IsOpenPoint(world_, point))
+        std::optional<glm::vec2> point = AimPoint(*cam, s.spearPosition, lead);
+        if (!point || !InsideScreen(*point, size) || !IsOpenPoint(world_, *point))
             continue;
         lastSighting_ = s.time;
-        Tap(point, "spear a fish");
+        Tap(*point, "spear a fish");
         return true;
     }
     if (s.time - lastSighting_ >= kBlindShotAfter) {

@@ -28,6 +28,7 @@
 #include "app/bot/screen.h"
 
 namespace tc {
+class Camera;
 class EngineWorld;
 class SimulatedInput;
 }  // namespace tc
@@ -39,7 +40,8 @@ struct BotEvents {
     std::function<void(std::int64_t dive)> diveStarted;
     std::function<void(const DiveRecord&)> diveEnded;
     std::function<void(const LocationReached&)> locationReached;
-    std::function<void(float amount, double seconds)> offlineConfirmed;
+    // The offline window was confirmed: the amount it showed, and what the balance rose by.
+    std::function<void(float shown, float added, double seconds)> offlineConfirmed;
 };
 
 class BotPlayer {
@@ -54,6 +56,10 @@ class BotPlayer {
     // Looks at the screen and queues at most one tap. Call before every frame.
     void BeforeFrame();
 
+    // With shopping off the bot leaves the shop alone and only dives (a long run that should
+    // keep its levels, and so its cost per dive, steady).
+    void SetShopping(bool on) { shopping_ = on; }
+
     const RunSummary& summary() const { return summary_; }
     // What the bot saw last, for reports when it gets stuck.
     const Screen& lastScreen() const { return screen_; }
@@ -67,6 +73,7 @@ class BotPlayer {
     bool Shop(const Screen& s);
     bool Dive(const Screen& s);
     bool Aim(const Screen& s);
+    std::optional<glm::vec2> AimPoint(const Camera& cam, glm::vec3 spear, glm::vec3 target);
     // Taps `point`; the debug log says why.
     void Tap(glm::vec2 point, const std::string& why);
 
@@ -74,9 +81,11 @@ class BotPlayer {
     SimulatedInput& input_;
     BotEvents events_;
     FishTracker tracker_;
+    ScreenReader reader_;
     Screen screen_;
     RunSummary summary_;
 
+    bool shopping_ = true;
     int settle_ = 0;  // frames left to wait after a tap
     std::string scene_;
     double lastProgress_ = 0.0;
@@ -92,6 +101,7 @@ class BotPlayer {
     std::vector<std::string> bought_;  // since the last dive started
 
     std::optional<float> offlineMoneyBefore_;
+    float offlineShownAmount_ = 0.0f;
 
     // The dive under way.
     bool diving_ = false;

@@ -124,4 +124,45 @@ std::string SummaryLineJson(const RunSummary& s) {
     return j.dump();
 }
 
+namespace {
+
+// "within", "sooner than" or "later than" the target; "not reached" without a second location.
+std::string AgainstTarget(const RunSummary& s) {
+    if (s.locations.size() < 2)
+        return "not reached";
+    const double minutes = s.locations[1].seconds / 60.0;
+    if (minutes < kSecondLocationTargetMinutes[0])
+        return "sooner than";
+    if (minutes > kSecondLocationTargetMinutes[1])
+        return "later than";
+    return "within";
+}
+
+}  // namespace
+
+std::string BalanceLineText(const RunSummary& s) {
+    std::string line = "balance:";
+    for (const LocationReached& l : s.locations)
+        line +=
+            Format(" location %d %s at %.2f min;", l.number, l.location.c_str(), l.seconds / 60.0);
+    const std::string against = AgainstTarget(s);
+    return line + " second location " + against + (against == "not reached" ? ", aim" : "") +
+           Format(" %s%.0f-%.0f minutes", against == "not reached" ? "" : "the ",
+                  kSecondLocationTargetMinutes[0], kSecondLocationTargetMinutes[1]);
+}
+
+std::string BalanceLineJson(const RunSummary& s) {
+    Json j;
+    Json reached = Json::array();
+    for (const LocationReached& l : s.locations)
+        reached.push_back(Json{{"location", l.location},
+                               {"number", l.number},
+                               {"minutes", Rounded(l.seconds / 60.0, 2)}});
+    j["balance"] = reached;
+    j["secondLocationTargetMinutes"] = {kSecondLocationTargetMinutes[0],
+                                        kSecondLocationTargetMinutes[1]};
+    j["secondLocation"] = AgainstTarget(s);
+    return j.dump();
+}
+
 }  // namespace tc::app::bot

@@ -53,6 +53,11 @@ std::string LocationLineText(const LocationReached& l);
 std::string LocationLineJson(const LocationReached& l);
 std::string OfflineLineText(float amount, double seconds);
 std::string OfflineLineJson(float amount, double seconds);
+// The simulated minutes at which each location was reached, against the content's aim for the
+// second one: 20 to 40 minutes of play from a new game.
+inline constexpr double kSecondLocationTargetMinutes[2] = {20.0, 40.0};
+std::string BalanceLineText(const RunSummary& s);
+std::string BalanceLineJson(const RunSummary& s);
 std::string SummaryLineText(const RunSummary& s);
 std::string SummaryLineJson(const RunSummary& s);
 

@@ -17,16 +17,6 @@ constexpr std::int64_t kDefaultDives = 10;
 constexpr double kNoDiverSeconds = 5.0;
 // The balance report plays until the last location, or gives up after this long.
 constexpr double kBalanceSecondsCap = 12.0 * 3600.0;
-// What the content aims at for the second location, in simulated minutes of play.
-constexpr double kSecondLocationTargetMin = 20.0;
-constexpr double kSecondLocationTargetMax = 40.0;
-
-std::string FormatMinutes(double seconds) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%.2f", seconds / 60.0);
-    return buf;
-}
-
 }  // namespace
 
 BotSession::BotSession(BotEvents events) : events_(std::move(events)) {}
@@ -109,7 +99,7 @@ int RunBot(const AppOptions& options) {
     events.locationReached = [&](const LocationReached& l) {
         print(LocationLineText(l), LocationLineJson(l));
     };
-    events.offlineConfirmed = [&](float amount, double seconds) {
+    events.offlineConfirmed = [&](float, float amount, double seconds) {
         print(OfflineLineText(amount, seconds), OfflineLineJson(amount, seconds));
     };
 
@@ -143,22 +133,8 @@ int RunBot(const AppOptions& options) {
     summary.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     print(SummaryLineText(summary), SummaryLineJson(summary));
-    if (options.reportBalance) {
-        std::string line = "balance:";
-        for (const LocationReached& l : summary.locations)
-            line += " location " + std::to_string(l.number) + " (" + l.location + ") at " +
-                    FormatMinutes(l.seconds) + " min;";
-        if (summary.locations.size() >= 2) {
-            const double minutes = summary.locations[1].seconds / 60.0;
-            line += minutes < kSecondLocationTargetMin   ? " second location sooner than"
-                    : minutes > kSecondLocationTargetMax ? " second location later than"
-                                                         : " second location within";
-        } else {
-            line += " second location not reached, target";
-        }
-        line += " the 20-40 minute target";
-        std::puts(line.c_str());
-    }
+    if (options.reportBalance)
+        print(BalanceLineText(summary), BalanceLineJson(summary));
     std::fflush(stdout);
     return ok ? 0 : exitCode;
 }

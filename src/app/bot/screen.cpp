@@ -5,7 +5,10 @@
 
 #include "app/bot/screen_dive.h"
 #include "core/value_text.h"
+#include "dive/diver.h"
+#include "dive/harpoon_controller.h"
 #include "engine/world/engine_world.h"
+#include "fish/fish_manager.h"
 #include "platform/ui.h"
 #include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
@@ -115,13 +118,29 @@ std::optional<glm::vec2> FindOpenPoint(EngineWorld& world, glm::vec2 screenSize)
     return std::nullopt;
 }
 
-Screen ReadScreen(EngineWorld& world, glm::vec2 screenSize) {
+ScreenReader::ScreenReader() = default;
+ScreenReader::~ScreenReader() = default;
+
+void ScreenReader::FindParts(EngineWorld& world) {
+    scenesLoaded_ = world.scenesLoaded();
+    shop_ = world.FindObjectOfType<UpgradeManager>();
+    money_ = world.FindObjectOfType<MoneyManager>();
+    diver_ = world.FindObjectOfType<Diver>();
+    // The harpoon lives on the underwater rig, which is hidden while the diver is on the ship.
+    harpoon_ = world.FindObjectOfType<HarpoonController>(true);
+    catches_ = world.FindObjectOfType<FishManager>();
+}
+
+Screen ScreenReader::Read(EngineWorld& world, glm::vec2 screenSize) {
     Screen s;
     s.scene = std::string(world.ActiveSceneName());
     s.time = world.time();
 
-    auto* shop = world.FindObjectOfType<UpgradeManager>();
-    auto* money = world.FindObjectOfType<MoneyManager>();
+    if (world.scenesLoaded() != scenesLoaded_ || !shop_ || !money_ || !diver_ || !harpoon_ ||
+        !catches_)
+        FindParts(world);
+    UpgradeManager* shop = shop_.Get();
+    MoneyManager* money = money_.Get();
     UIManager* ui = UIManager::Instance.Get();
     s.location = shop && money && ui;
     if (!s.location)
@@ -148,7 +167,8 @@ Screen ReadScreen(EngineWorld& world, glm::vec2 screenSize) {
 
     s.shopWritten = shop->upgradeDepth.price && !shop->upgradeDepth.price->text.empty();
 
-    ReadDive(world, screenSize, s);
+    if (diver_ && harpoon_ && catches_)
+        ReadDive(world, screenSize, *diver_.Get(), *harpoon_.Get(), *catches_.Get(), s);
     return s;
 }
 

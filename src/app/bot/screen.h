@@ -13,6 +13,14 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/ref.h"
+
+class Diver;
+class FishManager;
+class HarpoonController;
+class MoneyManager;
+class UpgradeManager;
+
 namespace tc {
 class EngineWorld;
 class GameObject;
@@ -82,8 +90,25 @@ struct Screen {
     const ShopButton* button(Track t) const;
 };
 
-// Takes the snapshot. `screenSize` is the window in pixels.
-Screen ReadScreen(EngineWorld& world, glm::vec2 screenSize);
+// Takes the snapshots. It remembers which scene components it reads from, and looks them up again
+// only when a scene has loaded or one of them has gone, so that looking costs little per frame.
+class ScreenReader {
+  public:
+    ScreenReader();
+    ~ScreenReader();
+    // `screenSize` is the window in pixels.
+    Screen Read(EngineWorld& world, glm::vec2 screenSize);
+
+  private:
+    void FindParts(EngineWorld& world);
+
+    int scenesLoaded_ = -1;
+    Ref<UpgradeManager> shop_;
+    Ref<MoneyManager> money_;
+    Ref<Diver> diver_;
+    Ref<HarpoonController> harpoon_;
+    Ref<FishManager> catches_;
+};
 
 // True when a press at `point` would reach the 3D world or a plain picture, not a control.
 bool IsOpenPoint(EngineWorld& world, glm::vec2 point);

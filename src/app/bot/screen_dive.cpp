@@ -35,13 +35,13 @@ void ReadFish(EngineWorld& world, glm::vec2 screenSize, Screen& screen) {
 
 }  // namespace
 
-void ReadDive(EngineWorld& world, glm::vec2 screenSize, Screen& screen) {
-    auto* diver = world.FindObjectOfType<Diver>();
-    // The harpoon lives on the underwater rig, which is hidden while the diver is on the ship.
-    auto* harpoon = world.FindObjectOfType<HarpoonController>(true);
-    auto* catches = world.FindObjectOfType<FishManager>();
-    Projectile* spear = harpoon ? harpoon->projectile.Get() : nullptr;
-    screen.diveAvailable = diver && harpoon && spear && catches;
+void ReadDive(EngineWorld& world, glm::vec2 screenSize, Diver& diverRef,
+              HarpoonController& harpoonRef, FishManager& catchesRef, Screen& screen) {
+    Diver* diver = &diverRef;
+    HarpoonController* harpoon = &harpoonRef;
+    FishManager* catches = &catchesRef;
+    Projectile* spear = harpoon->projectile.Get();
+    screen.diveAvailable = spear != nullptr;
     if (!screen.diveAvailable)
         return;
 

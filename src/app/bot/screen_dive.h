@@ -8,6 +8,9 @@
 
 namespace tc::app::bot {
 
-void ReadDive(EngineWorld& world, glm::vec2 screenSize, Screen& screen);
+// Fills the dive part of `screen` from the scene's diver, harpoon (with its spear) and fish
+// manager; all three must be there.
+void ReadDive(EngineWorld& world, glm::vec2 screenSize, Diver& diver, HarpoonController& harpoon,
+              FishManager& catches, Screen& screen);
 
 }  // namespace tc::app::bot

@@ -111,6 +111,8 @@ class ContentLoader::Build final : public ReferenceSource {
 
     // The problem that stopped the build, with the instances it lies inside.
     ContentError error() const;
+    // Every problem found, when the loader keeps going past the first; else the one.
+    std::vector<ContentError> errors() const;
     std::vector<GameObject*> roots;
 
     GameObject* FindObject(std::string_view path, std::string& problem) override;
@@ -200,6 +202,13 @@ class ContentLoader::Build final : public ReferenceSource {
     Scope* current_ = nullptr;
     std::vector<Built> components_;
     std::vector<Override> overrides_;
+    // With the loader's keepGoing: the problems read past, and the components they lie in.
+    std::vector<ContentError> collected_;
+    std::vector<bool> failed_;
+    // Records the problem of `scope` and clears it so reading can go on; false when the loader
+    // stops at the first problem.
+    bool ReadOn(Scope& scope, std::size_t built);
+    ContentError ErrorOf(const Scope& scope) const;
 };
 
 GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::string& problem) {
@@ -212,18 +221,38 @@ GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::
     return parent->FindObject(path, problem);
 }
 
+ContentError ContentLoader::Build::ErrorOf(const Scope& scope) const {
+    ContentError e = scope.parseError.empty() ? scope.reader.error() : scope.parseError;
+    if (!e.empty() && !scope.referencedFrom.empty())
+        e.referencedFrom = e.referencedFrom.empty()
+                               ? scope.referencedFrom
+                               : e.referencedFrom + ", " + scope.referencedFrom;
+    return e;
+}
+
 ContentError ContentLoader::Build::error() const {
-    for (const auto& scope : scopes_) {
-        ContentError e = scope->parseError.empty() ? scope->reader.error() : scope->parseError;
-        if (e.empty())
-            continue;
-        if (!scope->referencedFrom.empty())
-            e.referencedFrom = e.referencedFrom.empty()
-                                   ? scope->referencedFrom
-                                   : e.referencedFrom + ", " + scope->referencedFrom;
-        return e;
-    }
+    if (!collected_.empty())
+        return collected_.front();
+    for (const auto& scope : scopes_)
+        if (ContentError e = ErrorOf(*scope); !e.empty())
+            return e;
     return {};
+}
+
+std::vector<ContentError> ContentLoader::Build::errors() const {
+    if (!collected_.empty())
+        return collected_;
+    ContentError e = error();
+    return e.empty() ? std::vector<ContentError>{} : std::vector<ContentError>{e};
+}
+
+bool ContentLoader::Build::ReadOn(Scope& scope, std::size_t built) {
+    if (!loader_.keepGoing_)
+        return false;
+    collected_.push_back(ErrorOf(scope));
+    scope.reader.ClearError();
+    failed_[built] = true;
+    return true;
 }
 
 GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::string& pointer,
@@ -493,25 +522,33 @@ bool ContentLoader::Build::ReadComponentFields(const Built& b, const Json& json,
 }
 
 bool ContentLoader::Build::ReadFields() {
-    for (const Built& b : components_)
-        if (!ReadComponentFields(b, *b.json, b.pointer, b.scope->reader))
+    failed_.assign(components_.size(), false);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const Built& b = components_[i];
+        if (!ReadComponentFields(b, *b.json, b.pointer, b.scope->reader) && !ReadOn(*b.scope, i))
             return false;
+    }
     for (const Override& o : overrides_)
-        if (!ReadComponentFields(components_[o.built], *o.fields, o.pointer, o.scope->reader))
+        if (!ReadComponentFields(components_[o.built], *o.fields, o.pointer, o.scope->reader) &&
+            !ReadOn(*o.scope, o.built))
             return false;
-    return true;
+    return collected_.empty();
 }
 
 bool ContentLoader::Build::Validate() {
-    for (const Built& b : components_) {
-        if (!b.type->validate)
+    failed_.resize(components_.size(), false);
+    for (std::size_t i = 0; i < components_.size(); ++i) {
+        const Built& b = components_[i];
+        // A component whose fields did not read would only add problems that follow from it.
+        if (!b.type->validate || failed_[i])
             continue;
         std::string where;
         std::string problem = b.type->validate(InstanceOf(*b.component), where);
-        if (!problem.empty())
-            return b.scope->reader.Fail(b.pointer + where, std::move(problem));
+        if (!problem.empty() &&
+            !(b.scope->reader.Fail(b.pointer + where, std::move(problem)) || ReadOn(*b.scope, i)))
+            return false;
     }
-    return true;
+    return collected_.empty();
 }
 
 GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
@@ -660,6 +697,7 @@ Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error
 bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
                               std::vector<GameObject*>* roots) {
     std::vector<GameObject*> built;
+    lastErrors_.clear();
     const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
         std::string problem;
         if (!IsValidContentPath(contentPath, problem)) {
@@ -671,8 +709,10 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
             return false;
         Build b(*this, std::string(contentPath));
         auto done = [&](bool result) {
-            if (!result)
+            if (!result) {
                 e = b.error();
+                lastErrors_ = b.errors();
+            }
             return result;
         };
         if (!json.is_object())
@@ -692,11 +732,17 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
                                return b.CreateObject(item, at, nullptr, false, 0) != nullptr;
                            }))
             return done(false);
-        if (!b.ReadFields() || !b.Validate())
+        const bool read = b.ReadFields();
+        // Reading on past problems, the checks of the components that did read still run.
+        if (!read && !keepGoing_)
+            return done(false);
+        if (!b.Validate() || !read)
             return done(false);
         built = b.roots;
         return true;
     });
+    if (!ok && lastErrors_.empty())
+        lastErrors_.push_back(lastError_);
     if (ok && roots)
         *roots = std::move(built);
     return ok;

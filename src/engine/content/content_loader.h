@@ -88,6 +88,13 @@ class ContentLoader {
     // Engine use: the ContentError behind the last failure, for callers that want its parts.
     const ContentError& lastError() const { return lastError_; }
 
+    // With keepGoing, a scene load that fails in its components' fields or checks reads on past
+    // the first problem and lists every one in lastErrors() (the content checker uses it); the
+    // load fails all the same and leaves nothing behind. Problems in the files' structure
+    // (pass 1) still stop at the first. lastErrors() holds the failure's one problem otherwise.
+    void SetKeepGoing(bool keepGoing) { keepGoing_ = keepGoing; }
+    const std::vector<ContentError>& lastErrors() const { return lastErrors_; }
+
   private:
     class Build;
 
@@ -116,6 +123,8 @@ class ContentLoader {
     std::vector<std::string> newAssets_;
     std::vector<Ref<GameObject>> builtRoots_;
     ContentError lastError_;
+    std::vector<ContentError> lastErrors_;
+    bool keepGoing_ = false;
 };
 
 template <class T>

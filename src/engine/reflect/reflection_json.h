@@ -68,6 +68,8 @@ class JsonFieldReader {
     // Records a problem at `pointer` of this reader's file; always returns false.
     bool Fail(const std::string& pointer, std::string problem);
     const ContentError& error() const { return error_; }
+    // Forgets the recorded problem, so a caller that lists every problem can read on.
+    void ClearError() { error_ = {}; }
     const std::string& file() const { return file_; }
 
   private:

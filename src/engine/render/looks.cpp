@@ -31,12 +31,14 @@ bool Finite(const glm::vec4& v) {
 }  // namespace
 
 std::string MeshParams::ValidateContent() const {
-    for (float v : {segments, sway, swaySpeed, bumpiness, seed, waves})
+    for (float v : {segments, sway, swaySpeed, bumpiness, seed, waves}) {
         if (!std::isfinite(v))
             return "mesh params must be finite numbers";
-    if (segments < 0.0f || segments > kMaxSegments)
+    }
+    if (segments < 0.0f || segments > kMaxSegments) {
         return "segments must be from 0 (the shape's default) to " +
                std::to_string(static_cast<int>(kMaxSegments)) + ", got " + std::to_string(segments);
+    }
     if (bumpiness < 0.0f || bumpiness > 1.0f)
         return "bumpiness must be from 0 to 1, got " + std::to_string(bumpiness);
     return {};
@@ -57,9 +59,10 @@ std::span<const std::string_view> MeshRenderer::MeshNames() {
 }
 
 bool MeshRenderer::IsKnownMesh(std::string_view name) {
-    for (std::string_view known : kMeshNames)
+    for (std::string_view known : kMeshNames) {
         if (known == name)
             return true;
+    }
     return false;
 }
 

@@ -219,6 +219,14 @@ void EngineWorld::ForEachObject(const std::function<bool(GameObject&)>& fn) cons
     }
 }
 
+bool EngineWorld::IsDestroyScheduled(const GameObject& obj) const {
+    for (const Transform* t = &obj.transform(); t; t = t->parent())
+        for (const DelayedDestroy& d : delayedDestroys_)
+            if (d.target.Get() == &t->gameObject())
+                return true;
+    return false;
+}
+
 GameObject* EngineWorld::FindObjectByName(std::string_view name) const {
     GameObject* found = nullptr;
     ForEachObject([&](GameObject& obj) {

@@ -87,6 +87,9 @@ class EngineWorld final : public World {
     void ForEachObject(const std::function<bool(GameObject&)>& fn) const;
     // First live scene object with this name, or nullptr.
     GameObject* FindObjectByName(std::string_view name) const;
+    // A timed Destroy(obj, seconds) is pending for the object or for one above it: it will go
+    // by itself (soak checks tell such short-lived objects from ones piling up).
+    bool IsDestroyScheduled(const GameObject& obj) const;
 
     // Engine use: while a batch is open, new objects are not activated; closing the outermost
     // batch runs Awake of them all, then OnEnable of them all. Scene loads and Instantiate use

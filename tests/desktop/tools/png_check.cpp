@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         }
         shots.push_back(std::move(s));
     }
-    for (std::size_t i = 0; i < shots.size(); ++i)
+    for (std::size_t i = 0; i < shots.size(); ++i) {
         for (std::size_t j = i + 1; j < shots.size(); ++j) {
             const double d = Difference(shots[i], shots[j]);
             std::printf("%s vs %s: mean difference %.2f\n", shots[i].path.c_str(),
@@ -91,5 +91,6 @@ int main(int argc, char** argv) {
                 ++problems;
             }
         }
+    }
     return problems == 0 ? 0 : 1;
 }

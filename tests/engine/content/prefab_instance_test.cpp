@@ -287,3 +287,47 @@ INSTANTIATE_TEST_SUITE_P(Content, BrokenPrefabInstance, ::testing::ValuesIn(kBro
 
 }  // namespace
 }  // namespace tc::test
+
+namespace tc::test {
+namespace {
+
+// Reading on past problems (the content checker's way): every bad field and failed check of a
+// scene's components is listed, in its file and place, and the load still leaves nothing.
+TEST(KeepGoing, ListsEveryFieldProblemOfAScene) {
+    InstanceWorld w;
+    w.files->Add("scenes/s.json", R"({"objects": [
+        {"name": "Managers", "components": [{"type": "RtEverything", "sped": 1}]},
+        {"name": "B", "components": [{"type": "RtEverything", "count": "two"},
+                                     {"type": "RtEverything", "count": -1}]},
+        {"prefab": "prefabs/shop.json", "name": "A",
+         "overrides": {"Button": {"RtEverything": {"other": {"ref": "Nobody"}}}}}]})");
+    RtMadeComponents().clear();
+    const std::vector<std::string> expected = {
+        "scenes/s.json at /objects/0/components/0/sped: unknown field",
+        "scenes/s.json at /objects/1/components/0/count: wrong value type",
+        "scenes/s.json at /objects/2/overrides/Button/RtEverything/other/ref: dangling reference",
+        "scenes/s.json at /objects/1/components/1: count must not be negative",
+    };
+
+    w.loader.SetKeepGoing(true);
+    EXPECT_FALSE(w.loader.LoadScene("scenes/s.json", w.error));
+    std::vector<std::string> seen;
+    for (const ContentError& e : w.loader.lastErrors())
+        seen.push_back(e.Message());
+    ASSERT_EQ(seen.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(seen[i].rfind(expected[i], 0), 0u) << seen[i];
+    EXPECT_EQ(w.error.rfind(expected[0], 0), 0u) << "the message is the first problem";
+    EXPECT_EQ(w.LiveObjects(), 0);
+    for (auto& made : RtMadeComponents())
+        EXPECT_FALSE(made);
+
+    // The game's way: the first problem stops the load.
+    w.loader.SetKeepGoing(false);
+    EXPECT_FALSE(w.loader.LoadScene("scenes/s.json", w.error));
+    ASSERT_EQ(w.loader.lastErrors().size(), 1u);
+    EXPECT_EQ(w.loader.lastErrors()[0].Message().rfind(expected[0], 0), 0u);
+}
+
+}  // namespace
+}  // namespace tc::test
