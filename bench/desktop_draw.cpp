@@ -119,6 +119,8 @@ int main(int argc, char** argv) {
     g_temp = pattern;
     setenv("XDG_DATA_HOME", (g_temp + "/share").c_str(), 1);
     setenv("XDG_STATE_HOME", (g_temp + "/state").c_str(), 1);
+    // Mesa's shader cache would go under the real home folder (it looks it up by itself).
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
 
     benchmark::RegisterBenchmark(
         "BM_DrawRoomOfEveryShape",

@@ -29,6 +29,9 @@ class OffscreenGl {
         TC_DRIVER_ALLOCATIONS_BEGIN();
         open_ = true;
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // Mesa keeps compiled shaders under the user's real home folder (it looks the folder up
+        // itself, whatever $HOME says); tests leave it alone.
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             why = std::string("no off-screen video: ") + SDL_GetError();
             return false;

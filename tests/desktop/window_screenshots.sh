@@ -10,8 +10,10 @@ tidecatch=$1 check=$2 shipped=$3 fixture=$4 out=$5
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# Nothing of the run may land in the real home folder.
+# Nothing of the run may land in the real home folder (Mesa finds that folder by itself for its
+# shader cache, whatever $HOME says, so the cache is turned off).
 export HOME=$work/home XDG_DATA_HOME=$work/data XDG_STATE_HOME=$work/state
+export XDG_CACHE_HOME=$work/cache MESA_SHADER_CACHE_DISABLE=true
 export SDL_AUDIODRIVER=dummy
 mkdir -p "$out" "$HOME"
 

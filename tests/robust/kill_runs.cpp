@@ -187,9 +187,11 @@ std::string Show(const State& s) {
     return "{" + out + "}";
 }
 
-// The game's states only move forward: every entry stays, the time of leaving only grows, and
-// so does the count of dives. Without the bot nothing else changes; with it the money and
-// levels move both ways as it sells and buys.
+// The game's states only move forward: every entry stays and the count of dives only grows.
+// Without the bot nothing else changes but the time of leaving, which only grows. With it the
+// money and levels move both ways as it sells and buys, and the time of leaving is the headless
+// clock's, which starts at the real time and runs ahead of it by each run's own length, so a
+// short run after a long one may store an earlier time.
 bool NotOlder(const State& before, const State& now, bool playing) {
     for (const auto& [key, value] : before) {
         auto it = now.find(key);
@@ -200,7 +202,7 @@ bool NotOlder(const State& before, const State& now, bool playing) {
             if (std::stol(it->second) < std::stol(value)) {
                 return false;
             }
-        } else if (playing && key != "s:gameTime") {
+        } else if (playing) {
             continue;
         } else if (key == "s:gameTime") {
             const auto a = tc::LocalDateTime::Parse(value);

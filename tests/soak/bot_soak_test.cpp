@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -45,6 +46,7 @@ std::int64_t SoakDives() {
 // What the scene holds at the start of one dive.
 struct Census {
     std::int64_t dive = 0;
+    std::string scene;
     int objects = 0;     // live scene objects other than fish, the room chain and short-lived ones
     int rooms = 0;       // rooms and bridges of the chain (drawn from templates of several sizes)
     int fish = 0;        // live objects tagged "Fish"
@@ -55,6 +57,7 @@ struct Census {
 Census Count(EngineWorld& world, std::int64_t dive) {
     Census c;
     c.dive = dive;
+    c.scene = std::string(world.ActiveSceneName());
     // A fish's parts (its model, its effects) count with the fish, and the parts of a room with
     // the room: rooms are drawn from templates of different sizes. Effects that go by themselves
     // after a few seconds (a catch's burst) are left out.
@@ -163,21 +166,31 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
         << summary.dives << " dives";
     EXPECT_GT(summary.upgradesBought, 0);
 
-    // No pile-up: at the start of every dive the scene holds no more objects than at the start of
-    // the first dives, and its fish are those of one dive at most.
-    ASSERT_GT(census.size(), kBaselineDives);
-    int baseObjects = 0, baseRooms = 0, baseTweens = 0;
-    for (std::size_t i = 0; i < kBaselineDives; ++i) {
-        baseObjects = std::max(baseObjects, census[i].objects);
-        baseRooms = std::max(baseRooms, census[i].rooms);
-        baseTweens = std::max(baseTweens, census[i].tweens);
-    }
+    // No pile-up: at the start of every dive the scene holds no more objects, rooms and tweens
+    // than at the start of the first dives in the same location, and its fish are those of one
+    // dive at most. (Locations differ in their scenery, so each is its own baseline.)
+    struct Baseline {
+        std::size_t dives = 0;
+        int objects = 0, rooms = 0, tweens = 0;
+    };
+    std::map<std::string, Baseline> baselines;
+    std::size_t judged = 0;
     for (const Census& c : census) {
-        EXPECT_LE(c.objects, baseObjects) << "objects piled up by dive " << c.dive;
-        EXPECT_LE(c.rooms, baseRooms) << "rooms piled up by dive " << c.dive;
         EXPECT_LE(c.fish, c.fishOfDive) << "fish left over at dive " << c.dive;
-        EXPECT_LE(c.tweens, baseTweens) << "tweens piled up by dive " << c.dive;
+        Baseline& b = baselines[c.scene];
+        if (b.dives++ < kBaselineDives) {
+            b.objects = std::max(b.objects, c.objects);
+            b.rooms = std::max(b.rooms, c.rooms);
+            b.tweens = std::max(b.tweens, c.tweens);
+            continue;
+        }
+        ++judged;
+        EXPECT_LE(c.objects, b.objects)
+            << "objects piled up by dive " << c.dive << " in " << c.scene;
+        EXPECT_LE(c.rooms, b.rooms) << "rooms piled up by dive " << c.dive << " in " << c.scene;
+        EXPECT_LE(c.tweens, b.tweens) << "tweens piled up by dive " << c.dive << " in " << c.scene;
     }
+    EXPECT_GE(judged, static_cast<std::size_t>(dives) / 2) << "too few dives to judge growth by";
 
     // The restart: the same folder, no time away. The game comes up (the start-up scene, then the
     // location and its first frame) with the bot's hands off, and everything the player had is

@@ -71,9 +71,12 @@ std::optional<glm::vec2> BotPlayer::AimPoint(const Camera& cam, glm::vec3 spear,
 BotPlayer::BotPlayer(EngineWorld& world, SimulatedInput& input, BotEvents events)
     : world_(world), input_(input), events_(std::move(events)) {}
 
-void BotPlayer::BeforeFrame() {
+void BotPlayer::Look() {
     screen_ = reader_.Read(world_, input_.screenSize());
     Follow(screen_);
+}
+
+void BotPlayer::Move() {
     if (input_.HasPending() || input_.GetMouseButton()) {
         settle_ = kSettleFrames;  // the tap is still going through
         return;
@@ -251,7 +254,7 @@ bool BotPlayer::Dive(const Screen& s) {
 }
 
 bool BotPlayer::Aim(const Screen& s) {
-    Camera* cam = world_.cameras().main();
+    Camera* cam = s.camera;
     if (!cam)
         return false;
     const glm::vec2 size = input_.screenSize();

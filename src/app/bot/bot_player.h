@@ -54,7 +54,15 @@ class BotPlayer {
     BotPlayer(EngineWorld& world, SimulatedInput& input, BotEvents events);
 
     // Looks at the screen and queues at most one tap. Call before every frame.
-    void BeforeFrame();
+    void BeforeFrame() {
+        Look();
+        Move();
+    }
+    // The two halves, for a caller that stops between them (a run that ends with the dive that
+    // has just ended, before the bot starts the next one): what happened since the last look,
+    // then at most one tap.
+    void Look();
+    void Move();
 
     // With shopping off the bot leaves the shop alone and only dives (a long run that should
     // keep its levels, and so its cost per dive, steady).

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/headless_runner.h"
+#include "app/quit_signals.h"
 #include "app/simulated_clock.h"
 #include "progression/level_manager.h"
 
@@ -17,6 +18,7 @@ constexpr std::int64_t kDefaultDives = 10;
 constexpr double kNoDiverSeconds = 5.0;
 // The balance report plays until the last location, or gives up after this long.
 constexpr double kBalanceSecondsCap = 12.0 * 3600.0;
+
 }  // namespace
 
 BotSession::BotSession(BotEvents events) : events_(std::move(events)) {}
@@ -43,6 +45,10 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
     const double startTime = w.time();
     std::int64_t frames = 0;
     for (;;) {
+        if (QuitSignals::Requested() != 0)
+            return true;  // an interrupt quits as closing the game does
+        // Look first: a run that is over ends before the bot starts anything new.
+        player_->Look();
         const RunSummary& done = player_->summary();
         if (limits.dives && done.dives >= *limits.dives)
             return true;
@@ -58,7 +64,7 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
                 static_cast<int>(LevelManager::Instance->levelNames.size()))
             return true;
 
-        player_->BeforeFrame();
+        player_->Move();
         host_->clock().Advance(kHeadlessFrameTime);
         w.Tick(kHeadlessFrameTime);
         ++frames;
@@ -103,6 +109,8 @@ int RunBot(const AppOptions& options) {
         print(OfflineLineText(amount, seconds), OfflineLineJson(amount, seconds));
     };
 
+    // Before anything is loaded, so that a signal during the start-up still quits cleanly.
+    const QuitSignals quitSignals;
     const auto wallStart = std::chrono::steady_clock::now();
     BotSession session(events);
     std::string error;
@@ -136,6 +144,13 @@ int RunBot(const AppOptions& options) {
     if (options.reportBalance)
         print(BalanceLineText(summary), BalanceLineJson(summary));
     std::fflush(stdout);
+    if (const int signal = QuitSignals::Requested(); signal != 0)
+        std::fprintf(stderr, "tidecatch: quit on %s\n", SignalName(signal));
+    // The player must not think the progress is safe when it is not: this is the last line.
+    if (const std::string unsaved = session.host().unsavedReason(); !unsaved.empty()) {
+        std::fprintf(stderr, "tidecatch: the game could not be saved: %s\n", unsaved.c_str());
+        return ok ? 1 : exitCode;
+    }
     return ok ? 0 : exitCode;
 }
 

@@ -9,6 +9,7 @@
 #include "dive/harpoon_controller.h"
 #include "engine/world/engine_world.h"
 #include "fish/fish_manager.h"
+#include "platform/camera.h"
 #include "platform/ui.h"
 #include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
@@ -129,6 +130,7 @@ void ScreenReader::FindParts(EngineWorld& world) {
     // The harpoon lives on the underwater rig, which is hidden while the diver is on the ship.
     harpoon_ = world.FindObjectOfType<HarpoonController>(true);
     catches_ = world.FindObjectOfType<FishManager>();
+    camera_ = world.cameras().main();
 }
 
 Screen ScreenReader::Read(EngineWorld& world, glm::vec2 screenSize) {
@@ -137,7 +139,7 @@ Screen ScreenReader::Read(EngineWorld& world, glm::vec2 screenSize) {
     s.time = world.time();
 
     if (world.scenesLoaded() != scenesLoaded_ || !shop_ || !money_ || !diver_ || !harpoon_ ||
-        !catches_)
+        !catches_ || !camera_)
         FindParts(world);
     UpgradeManager* shop = shop_.Get();
     MoneyManager* money = money_.Get();
@@ -167,6 +169,7 @@ Screen ScreenReader::Read(EngineWorld& world, glm::vec2 screenSize) {
 
     s.shopWritten = shop->upgradeDepth.price && !shop->upgradeDepth.price->text.empty();
 
+    s.camera = camera_.Get();
     if (diver_ && harpoon_ && catches_)
         ReadDive(world, screenSize, *diver_.Get(), *harpoon_.Get(), *catches_.Get(), s);
     return s;

@@ -22,6 +22,7 @@ class MoneyManager;
 class UpgradeManager;
 
 namespace tc {
+class Camera;
 class EngineWorld;
 class GameObject;
 }  // namespace tc
@@ -81,6 +82,7 @@ struct Screen {
     float spearSpeed = 0.0f;
     float fireDelay = 0.0f;
     glm::vec3 harpoonPosition{0.0f};
+    Camera* camera = nullptr;        // the main camera; valid until the next frame
     std::vector<FishSighting> fish;  // fish in front of the camera, inside the screen
     std::int64_t diveCount = 0;      // dives started so far
     int caught = 0;                  // the dive's catch so far
@@ -108,6 +110,7 @@ class ScreenReader {
     Ref<Diver> diver_;
     Ref<HarpoonController> harpoon_;
     Ref<FishManager> catches_;
+    Ref<Camera> camera_;  // the main camera
 };
 
 // True when a press at `point` would reach the 3D world or a plain picture, not a control.

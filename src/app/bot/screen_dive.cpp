@@ -14,7 +14,7 @@ namespace {
 
 // Fish are the objects tagged "Fish"; one on the spear already is no target.
 void ReadFish(EngineWorld& world, glm::vec2 screenSize, Screen& screen) {
-    Camera* cam = world.cameras().main();
+    Camera* cam = screen.camera;
     if (!cam)
         return;
     const float nearPlane = cam->nearClipPlane;
