@@ -68,7 +68,7 @@ class Checker {
 
     ContentReport Run(const std::string& root) {
         const std::vector<std::string> paths = JsonFiles(root, report_.problems);
-        std::vector<std::string> scenes, prefabs, assets;
+        std::vector<std::string> scenes, prefabs, assets, pictures;
         for (const std::string& p : paths) {
             if (p == kSoundsFile)
                 continue;
@@ -76,6 +76,8 @@ class Checker {
                 scenes.push_back(p);
             else if (StartsWith(p, "prefabs/"))
                 prefabs.push_back(p);
+            else if (StartsWith(p, "ui/"))
+                pictures.push_back(p);
             else
                 assets.push_back(p);
         }
@@ -95,6 +97,9 @@ class Checker {
             if (!loader_.CachedAsset(p) && !loader_.LoadAsset(p, error))
                 Add(error);
         }
+        for (const std::string& p : pictures)
+            for (std::string& problem : CheckPicture(p, *files_))
+                Add(problem);
         for (std::string& problem : CheckSounds(*files_))
             Add(problem);
         report_.scenes = static_cast<int>(scenes.size());

@@ -62,7 +62,7 @@ std::map<std::string, std::string> CleanFolder() {
             "children": [{"name": "Label", "components": [{"type": "Text", "text": "hi"}]}]})"},
         {"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": 0.01})"},
         {"sounds.json", kSounds},
-        {"ui/btn.json", R"({"type": "UiPicture", "shape": "Circle", "color": [1, 0.5, 0, 1]})"},
+        {"ui/btn.json", R"({"shape": "circle", "color": [1, 0.5, 0, 1]})"},
     };
 }
 
@@ -103,7 +103,7 @@ TEST(ContentCheck, ACleanFolderPasses) {
     EXPECT_TRUE(report.problems.empty()) << Joined(report);
     EXPECT_EQ(report.scenes, 2);
     EXPECT_EQ(report.prefabs, 3);
-    EXPECT_EQ(report.assets, 5);  // the interface picture is an asset too
+    EXPECT_EQ(report.assets, 4);
     EXPECT_EQ(RunContentCheck(f.dir.path()), 0);
 }
 
@@ -183,8 +183,8 @@ const BrokenCase kBroken[] = {
      "scenes/Cove.json at /objects/1/sprite: missing picture \"btn_gone\": no ui/btn_gone.json or "
      "ui/btn_gone.png (shown by \"Panel\")"},
     {"BrokenPicture",
-     {{"ui/btn.json", R"({"type": "UiPicture", "shape": "Star", "color": [1, 1, 1, 1]})"}},
-     "ui/btn.json at /shape: unknown value \"Star\" (expected one of Rect, RoundedRect, Circle)"},
+     {{"ui/btn.json", R"({"shape": "star", "color": [1, 1, 1, 1]})"}},
+     "ui/btn.json at /shape: expected one of rect, roundedRect, circle"},
     {"NoSoundList", {{"sounds.json", std::nullopt}}, "sounds.json at the top level: missing"},
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},
