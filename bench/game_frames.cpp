@@ -76,7 +76,13 @@ void BM_UnderWaterShotFrame(benchmark::State& state) {
     state.SetLabel(location.name);
     state.counters["frames_per_shot"] = state.iterations() ? frames / state.iterations() : 0.0;
 }
-BENCHMARK(BM_UnderWaterShotFrame)->DenseRange(0, 3)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// Most shots end the dive, and the new dive (outside the time) costs twenty times the shot:
+// a twentieth of a second of shot frames is a few dozen shots.
+BENCHMARK(BM_UnderWaterShotFrame)
+    ->DenseRange(0, 3)
+    ->UseManualTime()
+    ->MinTime(std::getenv("TIDECATCH_BENCH_SMOKE") ? 0.001 : 0.05)
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_UnderWaterFrameWithFish(benchmark::State& state) {
     const auto wanted = static_cast<std::size_t>(state.range(0));

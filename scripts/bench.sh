@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs every benchmark in one go and writes docs/PERFORMANCE.md: each figure next to its peer's
 # or budget's figure, the ratio, the goal, whether it is met, and the command that reproduces it.
-# Engine rows (ray casts, transforms, tweens, routines, frame loop, scene load) are medians of 5
-# repetitions, our engine against its peer (Bullet, tweeny, a virtual call) or against itself at
+# Engine rows (ray casts, transforms, tweens, routines, frame loop, scene load) and the save store
+# are medians of 5 repetitions, our engine against its peer (Bullet, tweeny, a virtual call) or against itself at
 # another size; whole-game rows run the shipped content headless, the program as a process, and
 # the window under Xvfb with Mesa's llvmpipe on two threads.
 #
@@ -57,9 +57,12 @@ run() {  # run <program> <how: repeated|once|window> [results name] [extra bench
         >/dev/null 2>"$out/$name.log" || { cat "$out/$name.log" >&2; exit 1; }
 }
 
-for p in raycasts transforms tweens routines frame_loop content_bench save_store game_frames; do
+for p in raycasts transforms tweens routines frame_loop content_bench save_store; do
     run "$p" repeated
 done
+# The whole game once: its set-ups (a room of 10,000 fish, a new dive after every shot that ends
+# one) take far longer than what they measure.
+run game_frames once
 run game_process window
 # Each draw case opens its own window: one process per case.
 run desktop_draw window draw_room --benchmark_filter=BM_DrawRoomOfEveryShape
@@ -327,7 +330,8 @@ lines.append("")
 lines.append("Every figure below comes from one run of `scripts/bench.sh` (it builds the `bench` "
              "target, runs every benchmark and writes this file). A frame at 60 fps is 16.67 ms; "
              "headless rows are shares of it or ratios to a peer measured in the same run. "
-             "Engine rows are medians of 5 repetitions; whole-game rows play the shipped content.")
+             "Engine and save-store rows are medians of 5 repetitions; whole-game rows play the shipped "
+             "content once.")
 lines.append("")
 lines.append("## Machine")
 lines.append("")
