@@ -27,6 +27,10 @@
 namespace {
 
 constexpr int kWidth = 720, kHeight = 1280;
+// Frames measured per case: 300, or 3 in the test suite's smoke run (TIDECATCH_BENCH_SMOKE).
+int Frames() {
+    return std::getenv("TIDECATCH_BENCH_SMOKE") ? 3 : 300;
+}
 constexpr float kFrame = 1.0f / 60.0f;
 std::string g_temp;
 
@@ -123,12 +127,12 @@ int main(int argc, char** argv) {
         [](benchmark::State& s) {
             DrawFrames(s, std::string(TIDECATCH_TEST_DATA_DIR) + "/desktop", false);
         })
-        ->Iterations(300)
+        ->Iterations(Frames())
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(
         "BM_DrawShippedDiveUnderWater",
         [](benchmark::State& s) { DrawFrames(s, TIDECATCH_CONTENT_DIR, true); })
-        ->Iterations(300)
+        ->Iterations(Frames())
         ->Unit(benchmark::kMillisecond);
 
     benchmark::Initialize(&argc, argv);

@@ -12,9 +12,8 @@
 #include "engine/services/file_prefs.h"
 #include "engine/services/file_system.h"
 #include "engine/services/jsonl_analytics.h"
-#include "engine/services/recording_haptics.h"
-#include "engine/services/recording_sound.h"
 #include "engine/services/shared_random.h"
+#include "engine/services/silent_sound.h"
 #include "engine/services/stream_log.h"
 #include "engine/services/system_clock.h"
 #include "engine/world/install_engine_systems.h"
@@ -117,8 +116,9 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     w.SetLog(log_);
     w.SetClock(clock_);
     w.SetRandom(std::make_shared<SharedRandom>(seed));
-    w.SetSound(std::make_shared<RecordingSound>());
-    w.SetHaptics(std::make_shared<RecordingHaptics>());
+    // Headless runs keep no record of sounds and vibrations: a long run would only grow it.
+    w.SetSound(std::make_shared<SilentSound>());
+    w.SetHaptics(std::make_shared<SilentHaptics>());
     // Both outboxes name this run in their lines and report a failing disk together.
     const OutboxContext outboxes{*fs_, *clock_, NewSessionId(),
                                  std::make_shared<OutboxFaults>(*log_)};

@@ -25,7 +25,7 @@
 
 class FishManager;
 
-class Diver : public tc::Component {
+class Diver final : public tc::Component {
   public:
     TC_COMPONENT(Diver)
 

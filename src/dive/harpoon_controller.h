@@ -24,7 +24,7 @@
 
 class Diver;
 
-class HarpoonController : public tc::Component {
+class HarpoonController final : public tc::Component {
   public:
     TC_COMPONENT(HarpoonController)
 

@@ -14,7 +14,7 @@
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
-class FishController : public tc::Component {
+class FishController final : public tc::Component {
   public:
     TC_COMPONENT(FishController)
 

@@ -57,7 +57,7 @@ struct CameraView {
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
 };
 
-class Camera : public Component {
+class Camera final : public Component {
   public:
     TC_COMPONENT(Camera)
     ~Camera() override;

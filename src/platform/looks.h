@@ -79,7 +79,7 @@ class MeshRenderer : public Component {
 };
 
 // The location's sun: light travels along its object's forward axis.
-class Light : public Component {
+class Light final : public Component {
   public:
     TC_COMPONENT(Light)
     ~Light() override;

@@ -35,7 +35,7 @@ class PostProcessProfile : public Asset {
 
 using PostProcessProfileAsset = std::shared_ptr<const PostProcessProfile>;
 
-class PostProcessVolume : public Component {
+class PostProcessVolume final : public Component {
   public:
     TC_COMPONENT(PostProcessVolume)
     ~PostProcessVolume() override;

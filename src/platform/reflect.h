@@ -529,6 +529,7 @@ Reflector& Reflector::Operation(std::string_view name, void (C::*fn)()) {
 
 // Inside a component class: its registered name.
 #define TC_COMPONENT(Type)                               \
+    using TcNamedType = Type;                            \
     static constexpr std::string_view StaticTypeName() { \
         return #Type;                                    \
     }                                                    \

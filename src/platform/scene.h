@@ -19,6 +19,7 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -180,6 +181,29 @@ class Component : public Object {
 };
 
 // Everything a component can ask of the world it lives in. The engine implements it.
+namespace detail {
+// The component as a T, or null. A dynamic_cast that fails walks the component's class chain
+// comparing type names, and most components a look-up meets are not a T; so a final T that
+// names itself with TC_COMPONENT (its TypeName() is then its own name) is told by that name
+// first (a length compare rules out nearly every other component) and confirmed by its type.
+template <class T>
+constexpr bool NamesItselfFinal() {
+    if constexpr (requires { typename T::TcNamedType; })
+        return std::is_final_v<T> && std::is_same_v<typename T::TcNamedType, T>;
+    return false;
+}
+template <class T>
+T* ComponentAs(Component& c) {
+    if constexpr (NamesItselfFinal<T>()) {
+        if (c.TypeName() != T::StaticTypeName())
+            return nullptr;
+        return typeid(c) == typeid(T) ? static_cast<T*>(&c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(&c);
+    }
+}
+}  // namespace detail
+
 class World {
   public:
     virtual ~World() = default;
@@ -236,7 +260,7 @@ class World {
     template <class T, class Fn>
     void ForEachObjectOfType(bool includeInactive, Fn&& fn) const {
         ForEachComponent([&](Component& c) {
-            auto* t = dynamic_cast<T*>(&c);
+            T* t = detail::ComponentAs<T>(c);
             if (t && (includeInactive || c.isActiveAndEnabled()))
                 return static_cast<bool>(fn(*t));
             return true;
@@ -291,7 +315,7 @@ constexpr std::uint8_t UpdatePhasesOf() {
 template <class T>
 T* GameObject::GetComponent() const {
     for (auto& c : components_)
-        if (auto* t = dynamic_cast<T*>(c.get()); t && c->IsAlive())
+        if (T* t = detail::ComponentAs<T>(*c); t && c->IsAlive())
             return t;
     return nullptr;
 }

@@ -51,7 +51,7 @@ struct NoiseOffset {
 // own stretch of glm::perlin, so the axes wobble independently.
 NoiseOffset SampleNoise(const CameraNoise& noise, float clock);
 
-class VirtualCamera : public Component {
+class VirtualCamera final : public Component {
   public:
     TC_COMPONENT(VirtualCamera)
     ~VirtualCamera() override;
@@ -96,7 +96,7 @@ class VirtualCamera : public Component {
 };
 
 // Drives the Camera on its own object from the live virtual camera.
-class CameraBrain : public Component {
+class CameraBrain final : public Component {
   public:
     TC_COMPONENT(CameraBrain)
     ~CameraBrain() override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "engine/physics/overlap_tests.h"
 #include "engine/physics/ray_tests.h"
@@ -100,26 +101,74 @@ void PhysicsWorld::Step() {
         e.sweptBounds = end.Union(end.Moved(-e.motion));
     }
 
+    // Broad phase. Only pairs with a trigger in them can touch, and only when their swept
+    // bounds overlap along every axis. The entries are ordered by the low end of their bounds
+    // along the axis they are most spread out on (the triggers again on their own, in the same
+    // order); an entry meets the triggers that start after it and before its end, and a trigger
+    // also meets the other entries in that span. The pairs found are then visited in entry
+    // order, the order a walk over every pair takes, so the begins come in the same order.
+    const std::size_t n = entries_.size();
+    glm::vec3 lowest(std::numeric_limits<float>::infinity());
+    glm::vec3 highest(-std::numeric_limits<float>::infinity());
+    for (const Entry& e : entries_) {
+        lowest = glm::min(lowest, e.sweptBounds.min);
+        highest = glm::max(highest, e.sweptBounds.min);
+    }
+    const glm::vec3 spread = highest - lowest;
+    const int axis =
+        spread.x >= spread.y ? (spread.x >= spread.z ? 0 : 2) : (spread.y >= spread.z ? 1 : 2);
+    auto low = [&](std::uint32_t i) {
+        const float v = entries_[i].sweptBounds.min[axis];
+        // A shape gone NaN overlaps nothing; it sorts last instead of breaking the sort.
+        return std::isnan(v) ? std::numeric_limits<float>::infinity() : v;
+    };
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
+        const float la = low(a), lb = low(b);
+        return la < lb || (la == lb && a < b);
+    };
+    byLow_.resize(n);
+    for (std::size_t i = 0; i < n; ++i)
+        byLow_[i] = static_cast<std::uint32_t>(i);
+    std::sort(byLow_.begin(), byLow_.end(), before);
+    triggersByLow_.clear();
+    for (std::uint32_t i : byLow_)
+        if (entries_[i].collider->isTrigger)
+            triggersByLow_.push_back(i);
+
+    candidates_.clear();
+    auto meet = [&](std::uint32_t i, std::uint32_t j) {
+        if (entries_[i].sweptBounds.Overlaps(entries_[j].sweptBounds))
+            candidates_.push_back(i < j ? std::pair{i, j} : std::pair{j, i});
+    };
+    for (std::size_t s = 0; s < n; ++s) {
+        const std::uint32_t i = byLow_[s];
+        const float high = entries_[i].sweptBounds.max[axis];
+        // The triggers after this entry that start before its end.
+        for (auto t = std::upper_bound(triggersByLow_.begin(), triggersByLow_.end(), i, before);
+             t != triggersByLow_.end() && low(*t) <= high; ++t)
+            meet(i, *t);
+        // A trigger also meets the other entries after it that start before its end.
+        if (entries_[i].collider->isTrigger)
+            for (std::size_t t = s + 1; t < n && low(byLow_[t]) <= high; ++t)
+                if (!entries_[byLow_[t]].collider->isTrigger)
+                    meet(i, byLow_[t]);
+    }
+    std::sort(candidates_.begin(), candidates_.end());
+
     nextContacts_.clear();
     begins_.clear();
-    for (std::size_t i = 0; i < entries_.size(); ++i) {
+    for (const auto& [i, j] : candidates_) {
         const Entry& a = entries_[i];
-        for (std::size_t j = i + 1; j < entries_.size(); ++j) {
-            const Entry& b = entries_[j];
-            if (!a.collider->isTrigger && !b.collider->isTrigger)
-                continue;
-            if (&a.collider->gameObject() == &b.collider->gameObject())
-                continue;
-            if (!a.sweptBounds.Overlaps(b.sweptBounds))
-                continue;
-            if (!collision::SweptOverlap(a.shape, b.shape, b.motion - a.motion))
-                continue;
-            const Pair key = KeyOf(a.registration, b.registration);
-            if (!std::binary_search(contacts_.begin(), contacts_.end(), key))
-                begins_.push_back({a.collider, b.collider, a.registration, b.registration});
-            if (collision::Overlap(a.shape, b.shape))
-                nextContacts_.push_back(key);
-        }
+        const Entry& b = entries_[j];
+        if (&a.collider->gameObject() == &b.collider->gameObject())
+            continue;
+        if (!collision::SweptOverlap(a.shape, b.shape, b.motion - a.motion))
+            continue;
+        const Pair key = KeyOf(a.registration, b.registration);
+        if (!std::binary_search(contacts_.begin(), contacts_.end(), key))
+            begins_.push_back({a.collider, b.collider, a.registration, b.registration});
+        if (collision::Overlap(a.shape, b.shape))
+            nextContacts_.push_back(key);
     }
     std::sort(nextContacts_.begin(), nextContacts_.end());
     contacts_.swap(nextContacts_);

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/physics/collision_shapes.h"
@@ -106,6 +107,11 @@ class PhysicsWorld final : public Physics, public EngineSystem {
     std::vector<Pair> contacts_;  // sorted
     std::vector<Pair> nextContacts_;
     std::vector<Begin> begins_;
+    // The step's broad phase: entry indices by the low end of their swept bounds along the
+    // sweep axis, and the pairs (lower index first) whose bounds overlap.
+    std::vector<std::uint32_t> byLow_;
+    std::vector<std::uint32_t> triggersByLow_;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
     std::vector<RaycastHit> hits_;
     std::uint64_t nextRegistration_ = 1;
 };
