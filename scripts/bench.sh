@@ -142,7 +142,7 @@ for i, loc in enumerate(locations):
         fmt_time(t), "16.67 ms", "n/a" if share is None else f"{share * 100:.2f} %",
         "≤ 0.5 %", None if share is None else share <= 0.005, cmd("game_frames", f"BM_UnderWaterFrame/{i}$"))
 for i, loc in enumerate(locations):
-    name = f"BM_UnderWaterShotFrame/{i}/manual_time"
+    name = f"BM_UnderWaterShotFrame/{i}/min_time:0.050/manual_time"
     t = ns(name)
     per_shot = counter(name, "frames_per_shot")
     share = None if t is None else t / FRAME
