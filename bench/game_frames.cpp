@@ -26,12 +26,22 @@ namespace {
 using bench::kShippedLocations;
 using bench::ShippedGame;
 
-void BM_UnderWaterFrame(benchmark::State& state) {
-    const bench::ShippedLocation& location = kShippedLocations[state.range(0)];
-    ShippedGame game;
+// Opens the shipped game in the location and dives to working depth; a failure skips the
+// benchmark with its message.
+bool OpenAtWorkingDepth(benchmark::State& state, ShippedGame& game,
+                        const bench::ShippedLocation& location) {
     std::string error;
     if (!game.Open(error) || !game.GoTo(location, error) || !game.DiveToWorkingDepth(error)) {
         state.SkipWithError(error.c_str());
+        return false;
+    }
+    return true;
+}
+
+void BM_UnderWaterFrame(benchmark::State& state) {
+    const bench::ShippedLocation& location = kShippedLocations[state.range(0)];
+    ShippedGame game;
+    if (!OpenAtWorkingDepth(state, game, location)) {
         return;
     }
     const std::size_t fish = game.FishInRoom();
@@ -53,15 +63,14 @@ BENCHMARK(BM_UnderWaterFrame)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
 void BM_UnderWaterShotFrame(benchmark::State& state) {
     const bench::ShippedLocation& location = kShippedLocations[state.range(0)];
     ShippedGame game;
-    std::string error;
-    if (!game.Open(error) || !game.GoTo(location, error) || !game.DiveToWorkingDepth(error)) {
-        state.SkipWithError(error.c_str());
+    if (!OpenAtWorkingDepth(state, game, location)) {
         return;
     }
     const glm::vec2 screen = game.host().input().screenSize();
     // Straight ahead of the diver, above the middle of the room.
     const glm::vec2 aim{screen.x * 0.5f, screen.y * 0.4f};
     double frames = 0;
+    std::string error;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         const int shot = game.Shoot(aim);
