@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs. Safe to run again: packages that
 # are already installed are skipped, and nothing is fetched when all are present.
+#   scripts/setup.sh            what the build and the tests need
+#   scripts/setup.sh packaging  and what building and checking the Debian package needs
 set -euo pipefail
 
 packages=(
@@ -12,6 +14,10 @@ packages=(
     clang-14 libclang-rt-14-dev
     libtweeny-dev libbullet-dev
 )
+
+if [ "${1:-}" = packaging ]; then
+    packages+=(dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -37,5 +43,5 @@ else
 fi
 
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

@@ -2,9 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
+#include "app/content_folder.h"
 #include "app/number_options.h"
+#include "app/version.h"
 
 #include "platform/clock.h"
 
@@ -36,10 +39,13 @@ CLI::Validator SecondsCheck() {
 
 ParseResult ParseCommandLine(int argc, char** argv) {
     AppOptions opt;
-    opt.contentDir = TIDECATCH_DEFAULT_CONTENT;
+    std::filesystem::path program = RunningProgramPath();
+    if (program.empty() && argc > 0)
+        program = std::filesystem::absolute(argv[0]);
+    opt.contentDir = FindContentFolder(program).string();
 
     CLI::App cli{"Tidecatch, an idle spear-fishing game"};
-    cli.set_version_flag("--version", std::string("tidecatch ") + TIDECATCH_VERSION);
+    cli.set_version_flag("--version", VersionText());
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, GL or audio: fixed frame time, as fast as the CPU allows");
     // Numbers are taken as text and read here, in decimal only: CLI11's own reading would take
@@ -52,7 +58,9 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     cli.add_option("--seed", seed, "Seed of the random source (32-bit)")
         ->check(WholeNumberCheck(0, std::numeric_limits<std::uint32_t>::max()));
     cli.add_option("--data-dir", opt.dataDir, "Folder for the save file and analytics outboxes");
-    cli.add_option("--content", opt.contentDir, "Folder with scenes, templates and assets")
+    cli.add_option("--content", opt.contentDir,
+                   "Folder with scenes, templates and assets (default: content/ beside the "
+                   "program, else ../share/games/tidecatch from it)")
         ->check(CLI::ExistingDirectory);
     cli.add_option("--screenshot", opt.screenshot,
                    "In a window: write a PNG of it after --frames frames (default 60), then "
@@ -71,9 +79,30 @@ ParseResult ParseCommandLine(int argc, char** argv) {
         ->check(CLI::PositiveNumber)
         ->needs(bot);
     cli.add_flag("--json", opt.json, "With --bot: print the lines as JSON Lines")->needs(bot);
-    cli.add_flag("--report-balance", opt.reportBalance,
-                 "With --bot: report the simulated minutes to reach each location")
-        ->needs(bot);
+    CLI::Option* balance =
+        cli.add_flag("--report-balance", opt.reportBalance,
+                     "With --bot: play a new game until the last location and report the "
+                     "simulated minutes to reach each location")
+            ->needs(bot);
+    std::string seeds;
+    CLI::Option* seedList =
+        cli.add_option("--seeds", seeds,
+                       "With --report-balance: a comma-separated list of seeds; each plays a new "
+                       "game in a temporary data folder, then the median minutes per location "
+                       "are reported")
+            ->check(
+                [](const std::string& text) {
+                    std::string error;
+                    return ParseSeedList(text, error) ? std::string() : error;
+                },
+                "SEED,SEED,...")
+            ->needs(balance);
+    cli.add_option("--plot", opt.plot,
+                   "With --report-balance: draw money over simulated time for each seed, with "
+                   "the locations reached, as an SVG file")
+        ->needs(balance);
+    cli.add_option("--csv", opt.csv, "With --report-balance: write the same data as CSV")
+        ->needs(balance);
     cli.add_option("--start-time", opt.startTime,
                    "Local date-time the simulated clock starts at, \"MM/dd/yyyy HH:mm:ss\" "
                    "(default: now)")
@@ -109,6 +138,20 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     if (!seed.empty())
         opt.seed = static_cast<std::uint32_t>(
             *ParseWholeNumber(seed, 0, std::numeric_limits<std::uint32_t>::max()));
+    if (!seeds.empty()) {
+        std::string error;
+        opt.seeds = *ParseSeedList(seeds, error);
+    }
+    if (seedList->count() > 0 && !seed.empty()) {
+        std::fprintf(stderr, "tidecatch: give either --seed or --seeds, not both (see --help)\n");
+        return ParseResult{std::nullopt, 2};
+    }
+    if (seedList->count() > 0 && !opt.dataDir.empty()) {
+        std::fprintf(stderr,
+                     "tidecatch: --seeds plays every seed in a new temporary data folder: leave "
+                     "out --data-dir (see --help)\n");
+        return ParseResult{std::nullopt, 2};
+    }
     if (check->count() > 0)
         opt.checkContent = checkDir.empty() ? opt.contentDir : checkDir;
     return ParseResult{opt, 0};

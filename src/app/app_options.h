@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tc::app {
 
@@ -22,6 +23,10 @@ struct AppOptions {
     std::optional<std::int64_t> dives;  // stop after this many dives have ended on the ship
     bool json = false;                  // the bot's lines as JSON Lines
     bool reportBalance = false;         // the bot reports when each location is reached
+    // With --report-balance: one new game per seed, each in a temporary data folder of its own.
+    std::vector<std::uint32_t> seeds;
+    std::string plot;       // with --report-balance: the SVG picture of the runs
+    std::string csv;        // with --report-balance: the same data as CSV
     std::string startTime;  // local date-time the simulated clock starts at, "MM/dd/yyyy HH:mm:ss"
     // --check-content [DIR]: check the content folder (DIR, else contentDir) instead of playing.
     std::optional<std::string> checkContent;

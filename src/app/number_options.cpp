@@ -1,6 +1,8 @@
 #include "app/number_options.h"
 
+#include <algorithm>
 #include <charconv>
+#include <limits>
 
 #include "core/value_text.h"
 
@@ -52,6 +54,32 @@ std::optional<double> ParseSeconds(std::string_view text) {
         return std::nullopt;
     }
     return value;
+}
+
+std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error) {
+    constexpr std::uint64_t kHighest = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> seeds;
+    for (std::size_t start = 0;;) {
+        const std::size_t comma = text.find(',', start);
+        const std::string_view item = text.substr(start, comma - start);
+        const std::optional<std::uint64_t> seed = ParseWholeNumber(item, 0, kHighest);
+        if (!seed) {
+            error = "seed '" + std::string(item) + "' " + WholeNumberRange(0, kHighest);
+            return std::nullopt;
+        }
+        if (std::find(seeds.begin(), seeds.end(), *seed) != seeds.end()) {
+            error = "seed " + std::string(item) + " is listed twice";
+            return std::nullopt;
+        }
+        seeds.push_back(static_cast<std::uint32_t>(*seed));
+        if (seeds.size() > kMaxSeeds) {
+            error = "at most " + std::to_string(kMaxSeeds) + " seeds";
+            return std::nullopt;
+        }
+        if (comma == std::string_view::npos)
+            return seeds;
+        start = comma + 1;
+    }
 }
 
 std::string WholeNumberRange(std::uint64_t lowest, std::uint64_t highest) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tc::app {
 
@@ -22,6 +23,12 @@ std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64
 // Seconds: decimal digits with an optional "." and more digits, above 0 and at most
 // kMaxSeconds.
 std::optional<double> ParseSeconds(std::string_view text);
+
+// A list of seeds, "1,2,3": each a whole number from 0 to 4294967295, none twice (the same seed
+// plays the same game, so a repeat says nothing new), at most kMaxSeeds of them. Nullopt with
+// `error` set otherwise.
+inline constexpr std::size_t kMaxSeeds = 100;
+std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error);
 
 // The message for a refused value: "'abc' is not a whole number from 1 to 1892160000".
 std::string WholeNumberRange(std::uint64_t lowest, std::uint64_t highest);

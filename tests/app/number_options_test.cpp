@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
 using tc::app::ParseSeconds;
+using tc::app::ParseSeedList;
 using tc::app::ParseWholeNumber;
 
 TEST(NumberOptions, WholeNumbersAreDecimalDigitsWithinTheRange) {
@@ -45,6 +48,36 @@ TEST(NumberOptions, SecondsAreDecimalAboveZeroAndAtMostAYear) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_EQ(ParseSeconds(c.text), c.value);
+    }
+}
+
+TEST(NumberOptions, SeedListsAreCommaSeparatedSeedsEachOnce) {
+    using Seeds = std::vector<std::uint32_t>;
+    std::string hundredAndOne;
+    for (int i = 0; i <= 100; ++i)
+        hundredAndOne += (i ? "," : "") + std::to_string(i);
+    const struct {
+        std::string text;
+        std::optional<Seeds> seeds;
+        const char* error;  // a part of the message when refused
+    } cases[] = {
+        {"7", Seeds{7}, ""},
+        {"1,2,3,4,5", Seeds{1, 2, 3, 4, 5}, ""},
+        {"0,4294967295", Seeds{0, 4294967295u}, ""},
+        {"4294967296", {}, "seed '4294967296' must be a whole number"},
+        {"1,,2", {}, "seed ''"},
+        {"1,2,", {}, "seed ''"},
+        {"", {}, "seed ''"},
+        {"1, 2", {}, "seed ' 2'"},
+        {"1;2", {}, "seed '1;2'"},
+        {"3,5,3", {}, "seed 3 is listed twice"},
+        {hundredAndOne, {}, "at most 100 seeds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_EQ(ParseSeedList(c.text, error), c.seeds);
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
 

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 
+#include "app/balance/balance_report.h"
+#include "app/balance/balance_run.h"
 #include "app/headless_runner.h"
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
+#include "core/data_loader_controller.h"
 #include "progression/level_manager.h"
 
 namespace tc::app::bot {
@@ -40,7 +44,8 @@ bool BotSession::Open(const AppOptions& options, std::string& error,
     return true;
 }
 
-bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode) {
+bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode,
+                     const std::function<void()>& afterFrame) {
     EngineWorld& w = host_->world();
     const double startTime = w.time();
     std::int64_t frames = 0;
@@ -68,6 +73,8 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
         host_->clock().Advance(kHeadlessFrameTime);
         w.Tick(kHeadlessFrameTime);
         ++frames;
+        if (afterFrame)
+            afterFrame();
 
         if (!w.LastSceneError().empty()) {
             error = "broken content: " + w.LastSceneError();
@@ -96,28 +103,47 @@ void BotSession::Quit() {
     host_->world().SendQuit();
 }
 
-int RunBot(const AppOptions& options) {
-    auto print = [&](const std::string& text, const std::string& json) {
-        std::puts((options.json ? json : text).c_str());
-    };
+int PlayBot(const AppOptions& options, const BotPrinter& print, balance::BalanceRun* record,
+            const std::function<void()>& beforeLaunch) {
     BotEvents events;
-    events.diveEnded = [&](const DiveRecord& d) { print(DiveLineText(d), DiveLineJson(d)); };
+    // The balance report samples the money every so often, at every sale and when a location
+    // is reached, which is enough for the picture without a point per frame.
+    constexpr double kMoneySampleSeconds = 10.0;
+    double nextSample = 0.0;
+    EngineWorld* world = nullptr;
+    // A sample at the same moment as the one before replaces it: the later reading is the
+    // money after whatever that frame did.
+    auto sample = [&](double seconds, float money) {
+        if (!record)
+            return;
+        if (!record->money.empty() && std::abs(record->money.back().seconds - seconds) < 1e-6)
+            record->money.back().money = money;
+        else
+            record->money.push_back({seconds, money});
+    };
+    events.diveEnded = [&](const DiveRecord& d) {
+        print(DiveLineText(d), DiveLineJson(d));
+        sample(d.seconds, d.balance);
+    };
     events.locationReached = [&](const LocationReached& l) {
         print(LocationLineText(l), LocationLineJson(l));
+        if (record) {
+            record->locations.push_back(l);
+            sample(l.seconds, Data_LoaderController::GetFloat("money"));
+        }
     };
     events.offlineConfirmed = [&](float, float amount, double seconds) {
         print(OfflineLineText(amount, seconds), OfflineLineJson(amount, seconds));
     };
 
-    // Before anything is loaded, so that a signal during the start-up still quits cleanly.
-    const QuitSignals quitSignals;
     const auto wallStart = std::chrono::steady_clock::now();
     BotSession session(events);
     std::string error;
-    if (!session.Open(options, error)) {
+    if (!session.Open(options, error, beforeLaunch)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 2;
     }
+    world = &session.world();
 
     BotLimits limits;
     limits.dives = options.dives;
@@ -131,11 +157,27 @@ int RunBot(const AppOptions& options) {
         limits.dives = kDefaultDives;
     }
 
+    std::function<void()> afterFrame;
+    if (record) {
+        afterFrame = [&] {
+            if (world->time() + 1e-9 < nextSample)
+                return;
+            sample(world->time(), Data_LoaderController::GetFloat("money"));
+            nextSample += kMoneySampleSeconds;
+        };
+    }
     int exitCode = 0;
-    const bool ok = session.Run(limits, error, exitCode);
+    const bool ok = session.Run(limits, error, exitCode, afterFrame);
     if (!ok)
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
     session.Quit();
+    if (record) {
+        sample(world->time(), Data_LoaderController::GetFloat("money"));
+        std::stable_sort(record->money.begin(), record->money.end(),
+                         [](const balance::MoneySample& a, const balance::MoneySample& b) {
+                             return a.seconds < b.seconds;
+                         });
+    }
 
     RunSummary summary = session.player().summary();
     summary.wallSeconds =
@@ -152,6 +194,17 @@ int RunBot(const AppOptions& options) {
         return ok ? 1 : exitCode;
     }
     return ok ? 0 : exitCode;
+}
+
+int RunBot(const AppOptions& options) {
+    const BotPrinter print = [&](const std::string& text, const std::string& json) {
+        std::puts((options.json ? json : text).c_str());
+    };
+    // Before anything is loaded, so that a signal during the start-up still quits cleanly.
+    const QuitSignals quitSignals;
+    if (options.reportBalance)
+        return balance::RunBalanceReport(options, print);
+    return PlayBot(options, print, nullptr);
 }
 
 }  // namespace tc::app::bot

@@ -13,6 +13,10 @@
 #include "app/bot/bot_player.h"
 #include "app/game_host.h"
 
+namespace tc::app::balance {
+struct BalanceRun;
+}
+
 namespace tc::app::bot {
 
 struct BotLimits {
@@ -41,7 +45,9 @@ class BotSession {
               const std::function<void()>& beforeLaunch = {});
     // Plays frames until a limit is met. False with `error` set on broken content or when the
     // bot is stuck; exit code 2 and 1 respectively.
-    bool Run(const BotLimits& limits, std::string& error, int& exitCode);
+    // `afterFrame`, when set, is called after every frame (the balance report samples money).
+    bool Run(const BotLimits& limits, std::string& error, int& exitCode,
+             const std::function<void()>& afterFrame = {});
     // Reports quit, as closing the game does (the time of leaving is stored).
     void Quit();
 
@@ -55,7 +61,16 @@ class BotSession {
     std::unique_ptr<BotPlayer> player_;
 };
 
-// The program's --bot mode: prints the lines to stdout and returns the exit code.
+using BotPrinter = std::function<void(const std::string& text, const std::string& json)>;
+
+// One bot run as --bot plays it, its lines given to `print`; with `record` set the money over
+// time and the locations reached are kept there too. `beforeLaunch` is as for Open. Returns the
+// exit code.
+int PlayBot(const AppOptions& options, const BotPrinter& print, balance::BalanceRun* record,
+            const std::function<void()>& beforeLaunch = {});
+
+// The program's --bot mode: prints the lines to stdout and returns the exit code. With
+// --report-balance and --seeds it plays one new game per seed (see balance_report.h).
 int RunBot(const AppOptions& options);
 
 }  // namespace tc::app::bot
