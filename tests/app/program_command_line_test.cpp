@@ -61,6 +61,38 @@ TEST(ProgramCommandLine, NumbersOutsideTheirRangeOrNotDecimalAreRefused) {
     }
 }
 
+// The balance report's options make sense only together, and a list of seeds plays in folders
+// of its own: each misuse is one message, exit code 2, and no game.
+TEST(ProgramCommandLine, BalanceOptionsOutsideTheReportAreRefused) {
+    const struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--bot", "--seeds", "1,2"}, "--seeds requires --report-balance"},
+        {{"--bot", "--plot", "x.svg"}, "--plot requires --report-balance"},
+        {{"--bot", "--csv", "x.csv"}, "--csv requires --report-balance"},
+        {{"--bot", "--report-balance", "--seeds", "1,1"}, "seed 1 is listed twice"},
+        {{"--bot", "--report-balance", "--seeds", "1,x"}, "seed 'x' must be a whole number"},
+        {{"--bot", "--report-balance", "--seeds", "1,2", "--seed", "3"},
+         "either --seed or --seeds"},
+        // ProgramRun gives every run a --data-dir.
+        {{"--bot", "--report-balance", "--seeds", "1,2"}, "leave out --data-dir"},
+    };
+    TempFolder temp;
+    ProgramRun run(temp);
+    for (const Case& c : cases) {
+        std::vector<std::string> args = {"--headless"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(c.message);
+        const Outcome o = run.Run(args);
+        EXPECT_EQ(o.exitCode, 2);
+        EXPECT_EQ(o.out, "");
+        const auto lines = o.ErrLines();
+        ASSERT_EQ(lines.size(), 1u) << o.err;
+        EXPECT_NE(lines[0].find(c.message), std::string::npos) << lines[0];
+    }
+}
+
 TEST(ProgramCommandLine, NumbersAreReadInDecimal) {
     const struct Case {
         std::vector<std::string> args;

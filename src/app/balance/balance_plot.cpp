@@ -186,7 +186,8 @@ void DrawRun(SvgWriter& svg, const Scale& scale, const BalanceRun& run, const ch
                              {"points", points},
                              {"fill", "none"},
                              {"stroke", colour},
-                             {"stroke-width", "1.5"}});
+                             {"stroke-width", "1.2"},
+                             {"stroke-opacity", "0.85"}});
     for (const bot::LocationReached& l : run.locations) {
         svg.Open("circle", {{"class", "reached"},
                             {"data-location", l.location},
