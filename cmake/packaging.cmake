@@ -133,3 +133,10 @@ add_test(NAME packaging.installed_tree
                  ${tidecatch_test_folders}/packaging.installed_tree)
 tidecatch_own_folders(packaging.installed_tree)
 set_tests_properties(packaging.installed_tree PROPERTIES PASS_REGULAR_EXPRESSION "installed tree OK")
+
+# --version names the version set in CMakeLists.txt, and the git revision in a checkout.
+add_test(NAME program.version COMMAND tidecatch --version)
+tidecatch_own_folders(program.version)
+string(REPLACE "." "\\." tidecatch_version_pattern ${PROJECT_VERSION})
+set_tests_properties(program.version PROPERTIES PASS_REGULAR_EXPRESSION
+    "^tidecatch ${tidecatch_version_pattern}( \\(git [0-9a-f]+(-dirty)?\\))?\n$")

@@ -93,6 +93,26 @@ TEST(ProgramCommandLine, BalanceOptionsOutsideTheReportAreRefused) {
     }
 }
 
+// A picture or CSV file that cannot be written is a failure the player hears of, not a run that
+// looks done.
+TEST(ProgramCommandLine, ABalanceFileThatCannotBeWrittenFailsTheRun) {
+    TempFolder temp;
+    ProgramRun run(temp);
+    const std::string missing = temp / "no-such-folder";
+    const struct {
+        const char* option;
+        const char* message;
+    } cases[] = {{"--plot", "cannot write the plot"}, {"--csv", "cannot write the CSV file"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.option);
+        const Outcome o = run.Run({"--headless", "--bot", "--report-balance", "--seconds", "5",
+                                   c.option, missing + "/balance"});
+        EXPECT_EQ(o.exitCode, 1);
+        EXPECT_NE(o.LastErrLine().find(c.message), std::string::npos) << o.err;
+        EXPECT_NE(o.LastErrLine().find(missing), std::string::npos) << o.err;
+    }
+}
+
 TEST(ProgramCommandLine, NumbersAreReadInDecimal) {
     const struct Case {
         std::vector<std::string> args;
