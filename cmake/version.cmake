@@ -10,7 +10,7 @@ add_custom_target(tidecatch_version_header
     COMMENT "Version header"
     VERBATIM)
 
-# Adds the version header to `target` (a library or program holding src/app/version.cpp).
+# Adds the version header to `target`, a program compiled with src/app/version.cpp.
 function(tidecatch_use_version target)
     add_dependencies(${target} tidecatch_version_header)
     target_include_directories(${target} PRIVATE ${tidecatch_generated})

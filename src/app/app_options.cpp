@@ -7,7 +7,6 @@
 
 #include "app/content_folder.h"
 #include "app/number_options.h"
-#include "app/version.h"
 
 #include "platform/clock.h"
 
@@ -37,7 +36,7 @@ CLI::Validator SecondsCheck() {
 
 }  // namespace
 
-ParseResult ParseCommandLine(int argc, char** argv) {
+ParseResult ParseCommandLine(int argc, char** argv, const std::string& versionText) {
     AppOptions opt;
     std::filesystem::path program = RunningProgramPath();
     if (program.empty() && argc > 0)
@@ -45,7 +44,7 @@ ParseResult ParseCommandLine(int argc, char** argv) {
     opt.contentDir = FindContentFolder(program).string();
 
     CLI::App cli{"Tidecatch, an idle spear-fishing game"};
-    cli.set_version_flag("--version", VersionText());
+    cli.set_version_flag("--version", versionText);
     cli.add_flag("--headless", opt.headless,
                  "Run without a window, GL or audio: fixed frame time, as fast as the CPU allows");
     // Numbers are taken as text and read here, in decimal only: CLI11's own reading would take

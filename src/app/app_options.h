@@ -37,6 +37,7 @@ struct ParseResult {
     int exitCode = 0;                   // otherwise: 0 after --help/--version, 2 for bad arguments
 };
 
-ParseResult ParseCommandLine(int argc, char** argv);
+// `versionText` is what --version prints (VersionText() of app/version.h in the program).
+ParseResult ParseCommandLine(int argc, char** argv, const std::string& versionText);
 
 }  // namespace tc::app

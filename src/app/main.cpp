@@ -8,9 +8,10 @@
 #include "app/content_check.h"
 #include "app/desktop_runner.h"
 #include "app/headless_runner.h"
+#include "app/version.h"
 
 int main(int argc, char** argv) {
-    tc::app::ParseResult parsed = tc::app::ParseCommandLine(argc, argv);
+    tc::app::ParseResult parsed = tc::app::ParseCommandLine(argc, argv, tc::app::VersionText());
     if (!parsed.options)
         return parsed.exitCode;
     tc::app::AppOptions options = *parsed.options;
