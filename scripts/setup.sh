@@ -16,7 +16,7 @@ packages=(
 )
 
 if [ "${1:-}" = packaging ]; then
-    packages+=(dpkg-dev lintian appstream desktop-file-utils librsvg2-bin)
+    packages+=(dpkg-dev lintian appstream desktop-file-utils)
 fi
 
 missing=()
