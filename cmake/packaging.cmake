@@ -9,6 +9,11 @@
 #   share/doc/tidecatch/                            menu entry, icons, AppStream, man page, docs
 #
 # A further program is installed the same way: tidecatch_install_program(<target>).
+#
+# Only a native Linux build installs and packages this way (a browser build has its own files).
+if(EMSCRIPTEN OR NOT CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    return()
+endif()
 
 # The AppStream and desktop-entry id.
 set(TIDECATCH_APP_ID "org.tidecatch.tidecatch")
