@@ -153,10 +153,12 @@ void DrawMedians(SvgWriter& svg, const Scale& scale, const std::vector<LocationM
                              {"stroke", "#444444"},
                              {"stroke-dasharray", "6 4"}});
         // Labels alternate between two rows, so that close medians stay readable.
+        // A label at the left edge starts there instead of running past it.
+        const bool atLeftEdge = scale.X(*m.seconds) < kLeft + 40.0;
         svg.Text("text",
                  {{"x", x},
                   {"y", SvgWriter::Number(kTop - 8 - 16 * (row % 2))},
-                  {"text-anchor", "middle"}},
+                  {"text-anchor", atLeftEdge ? "start" : "middle"}},
                  m.location + " " + Minutes(*m.seconds / 60.0) + " min");
         ++row;
     }
