@@ -128,7 +128,7 @@ int RunDesktop(const AppOptions& options) {
     GameHost host;
     if (!host.SetUpHeadless(options, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 2;
+        return host.failureExitCode();
     }
     window.InstallServices(host.world(), host.world().logService(), options.contentDir);
 

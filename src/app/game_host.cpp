@@ -41,6 +41,9 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
         error = "cannot create the data folder " + dataFolder_ + ": " + made.error;
         return false;
     }
+    // One game per folder, before anything in it is read or moved (a --reset included).
+    if (!lock_.Acquire(dataFolder_, error))
+        return false;
 
     if (options.reset) {
         // A new game never deletes the old one: the save and its backup are renamed aside.
@@ -105,6 +108,13 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
         dataFolder_, *fs_, *clock_, *log_,
         FilePrefs::CheckedKey{std::string(Data_LoaderController::kRecordKey),
                               &Data_LoaderController::CheckRecord});
+    if (!prefs_->openFailure().empty()) {
+        error = "cannot read the save: " + prefs_->openFailure() +
+                "; nothing was changed: fix the cause (the file's owner or mode, too many open "
+                "files) and start again";
+        failureExitCode_ = 1;
+        return false;
+    }
     Data_LoaderController::SetPreferences(prefs_.get());
     Data_LoaderController::SetLog(log_.get());
 

@@ -37,7 +37,7 @@ int RunHeadless(const AppOptions& options) {
     std::string error;
     if (!host.SetUpHeadless(options, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 2;
+        return host.failureExitCode();
     }
     host.Launch();
 

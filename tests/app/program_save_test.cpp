@@ -184,17 +184,25 @@ TEST_F(ProgramSaveTest, ResetsInTheSameSecondNeverOverwriteAKeptSave) {
     EXPECT_EQ(withNewGame, 1);
 }
 
-// The disk refuses every save (here: a folder has the name of the temporary file): the game
-// runs on, tells once, keeps the last good file, and its last line says the run was not saved.
+// The disk refuses every save (here: a folder has the name of the program's temporary file):
+// the game runs on, tells once, keeps the last good file, and its last line says the run was not
+// saved.
 TEST_F(ProgramSaveTest, ARunThatCouldNotSaveSaysSoLastAndExitsNonZero) {
     for (const bool earlierSave : {true, false}) {
         SCOPED_TRACE(earlierSave ? "over an earlier save" : "a new game");
         fs::remove_all(run.DataDir());
-        fs::create_directories(Data("prefs.json.tmp/in-the-way"));
+        fs::create_directories(run.DataDir());
         if (earlierSave)
             Write(Data("prefs.json"), PrefsFile(kNewer));
 
+        const std::string folder = run.DataDir();
+        run.beforeStart = [folder] {
+            const std::string tmp = folder + "/prefs.json.tmp-" + std::to_string(::getpid());
+            ::mkdir(tmp.c_str(), 0700);
+            ::mkdir((tmp + "/in-the-way").c_str(), 0700);
+        };
         const Outcome o = run.Run({"--headless", "--frames", "30"});
+        run.beforeStart = nullptr;
         EXPECT_NE(o.exitCode, 0);
         EXPECT_NE(o.out.find("summary:"), std::string::npos) << o.out;
         EXPECT_NE(o.LastErrLine().find("could not be saved"), std::string::npos) << o.err;

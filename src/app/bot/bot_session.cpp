@@ -116,7 +116,7 @@ int RunBot(const AppOptions& options) {
     std::string error;
     if (!session.Open(options, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 2;
+        return session.host().failureExitCode();
     }
 
     BotLimits limits;

@@ -107,6 +107,7 @@ class FakeFileSystem final : public tc::FileSystem {
         if (Failing("read", path)) {
             r.kind = tc::FsRead::Kind::Failed;
             r.error = path + ": Input/output error";
+            r.code = EIO;
             return r;
         }
         auto it = entries_.find(path);
@@ -117,6 +118,7 @@ class FakeFileSystem final : public tc::FileSystem {
         if (it->second->bytes.size() > maxBytes) {
             r.kind = tc::FsRead::Kind::Failed;
             r.error = path + ": is larger than " + std::to_string(maxBytes) + " bytes";
+            r.code = EFBIG;
             return r;
         }
         r.kind = tc::FsRead::Kind::Ok;
