@@ -120,15 +120,16 @@ bool HasDesktop() {
 
 int RunDesktop(const AppOptions& options) {
     desktop::DesktopFrontEnd window;
-    std::string error;
-    if (!window.Open(error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 1;
-    }
     GameHost host;
+    std::string error;
+    // The data folder first: a second game on it is refused before a window ever opens.
     if (!host.SetUpHeadless(options, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return host.failureExitCode();
+    }
+    if (!window.Open(error)) {
+        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        return 1;
     }
     window.InstallServices(host.world(), host.world().logService(), options.contentDir);
 

@@ -83,10 +83,10 @@ TEST(ProgramCommandLine, NumbersAreReadInDecimal) {
     }
 }
 
-// SIGTERM and SIGINT are a quit: the game stores the time of leaving, prints its summary and
-// exits cleanly.
-TEST(ProgramSignals, TermAndIntQuitThroughTheGamesQuitPath) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) are a quit: the game stores the time of
+// leaving, prints its summary and exits cleanly.
+TEST(ProgramSignals, TermIntAndHupQuitThroughTheGamesQuitPath) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         TempFolder temp;
         ProgramRun run(temp);

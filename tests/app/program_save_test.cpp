@@ -83,6 +83,21 @@ TEST_F(ProgramSaveTest, TheNewestReadableSaveIsLoadedAndTheDamagedOneKept) {
         {"the file lacks the record", "{\"Other\": \"x\"}", "money 500.00, depth level 2", true},
         {"an extra member is a number", PrefsFile(kNewer, ",\n  \"volume\": 0.5"),
          "money 700.00, depth level 3", false},
+        // Numbers the game can never reach are damage too.
+        {"a depth level of the largest int",
+         PrefsFile(R"({"s":"","i":"levelDepth&2147483647","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"a capacity level of millions",
+         PrefsFile(R"({"s":"","i":"levelCapacity&5000000","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"a negative depth level",
+         PrefsFile(R"({"s":"","i":"levelDepth&-4","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"money of -1e38", PrefsFile(R"({"s":"","i":"levelDepth&3","f":"money&-1e38","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"a location past the last",
+         PrefsFile(R"({"s":"","i":"levelDepth&3|levelLocation&9","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

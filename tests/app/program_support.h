@@ -73,7 +73,9 @@ class ProgramRun {
   public:
     explicit ProgramRun(const TempFolder& folder) : folder_(folder) {}
 
-    std::string DataDir() const { return folder_ / "data"; }
+    std::string DataDir() const { return dataDir.empty() ? folder_ / "data" : dataDir; }
+    // Another data folder than the run's own (to share one between two runs).
+    std::string dataDir;
 
     // Runs in the program's own process just before it starts (its process id is the
     // program's), e.g. to put something in the way of a name the program derives from it.

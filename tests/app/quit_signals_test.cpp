@@ -29,6 +29,8 @@ TEST(QuitSignals, TheFirstSignalAsksToQuitTheSecondExitsAtOnce) {
         {SIGTERM, SIGTERM, 128 + SIGTERM},
         {SIGINT, SIGINT, 128 + SIGINT},
         {SIGINT, SIGTERM, 128 + SIGTERM},
+        {SIGHUP, SIGHUP, 128 + SIGHUP},
+        {SIGHUP, SIGTERM, 128 + SIGTERM},
     };
     for (const Case& c : cases) {
         static Case current;
