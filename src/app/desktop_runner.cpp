@@ -13,6 +13,7 @@
 #include "app/game_host.h"
 #include "desktop/desktop_front_end.h"
 #include "engine/ui/simulated_input.h"
+#include "platform/log.h"
 #endif
 
 namespace tc::app {
@@ -124,11 +125,11 @@ int RunDesktop(const AppOptions& options) {
     std::string error;
     // The data folder first: a second game on it is refused before a window ever opens.
     if (!host.SetUpHeadless(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
         return host.failureExitCode();
     }
     if (!window.Open(error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
         return 1;
     }
     window.InstallServices(host.world(), host.world().logService(), options.contentDir);

@@ -18,6 +18,7 @@
 #include "engine/services/system_clock.h"
 #include "engine/world/install_engine_systems.h"
 #include "platform/launch_hooks.h"
+#include "platform/log.h"
 
 namespace tc::app {
 
@@ -60,7 +61,7 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
                 error = "cannot move the old save " + path + " aside: " + moved.error;
                 return false;
             }
-            std::fprintf(stderr, "tidecatch: old save kept as %s\n", aside.c_str());
+            std::fprintf(stderr, "tidecatch: old save kept as %s\n", tc::OnOneLine(aside).c_str());
         }
         fs_->SyncFolder(dataFolder_);
     }

@@ -2,14 +2,18 @@
 // frame time, seedable).
 #include <cstdio>
 #include <exception>
+#include <new>
 
 #include "app/app_options.h"
 #include "app/bot/bot_session.h"
 #include "app/content_check.h"
 #include "app/desktop_runner.h"
 #include "app/headless_runner.h"
+#include "platform/log.h"
 
-int main(int argc, char** argv) {
+namespace {
+
+int Run(int argc, char** argv) {
     tc::app::ParseResult parsed = tc::app::ParseCommandLine(argc, argv);
     if (!parsed.options)
         return parsed.exitCode;
@@ -28,12 +32,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "tidecatch: this build has no window, running headless\n");
         options.headless = true;
     }
+    if (!options.headless)
+        return tc::app::RunDesktop(options);
+    return options.bot ? tc::app::bot::RunBot(options) : tc::app::RunHeadless(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
     try {
-        if (!options.headless)
-            return tc::app::RunDesktop(options);
-        return options.bot ? tc::app::bot::RunBot(options) : tc::app::RunHeadless(options);
+        return Run(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // An address-space limit (ulimit -v), or content far too large for the machine: said
+        // in words, not as a bare exception name.
+        std::fprintf(stderr,
+                     "tidecatch: out of memory: the machine, or a limit on the program's memory "
+                     "(ulimit -v), leaves no room for this game and its content\n");
+        return 1;
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "tidecatch: %s\n", e.what());
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(e.what()).c_str());
         return 1;
     }
 }

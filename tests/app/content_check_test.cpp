@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -107,6 +108,32 @@ TEST(ContentCheck, ACleanFolderPasses) {
     EXPECT_EQ(RunContentCheck(f.dir.path()), 0);
 }
 
+// The start of a PNG file: its signature and a header chunk claiming `w` x `h` RGBA pixels, with
+// no picture data after it.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF),
+                           char(v & 0xFF)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+}
+
+// Prefabs m1 .. m6, each holding ten instances of the next: m1 alone would be 111111 objects.
+std::map<std::string, std::optional<std::string>> MultiplyingPrefabs() {
+    std::map<std::string, std::optional<std::string>> files;
+    for (int n = 1; n <= 5; ++n) {
+        std::string children;
+        for (int k = 0; k < 10; ++k)
+            children += std::string(k ? ", " : "") + R"({"prefab": "prefabs/m)" +
+                        std::to_string(n + 1) + R"(.json"})";
+        files["prefabs/m" + std::to_string(n) + ".json"] =
+            R"({"name": "M", "children": [)" + children + "]}";
+    }
+    files["prefabs/m6.json"] = R"({"name": "Leaf"})";
+    return files;
+}
+
 struct BrokenCase {
     const char* name;
     std::map<std::string, std::optional<std::string>> changes;
@@ -189,6 +216,23 @@ const BrokenCase kBroken[] = {
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},
      "scenes/Cove.json at line 2"},
+    {"PictureFileThatIsText", {{"ui/photo.png", "just some text"}},
+     "ui/photo.png at the top level: not a picture the window can read"},
+    {"PictureFileCutShort", {{"ui/photo.png", PngHeader(2, 2)}},
+     "ui/photo.png at the top level: not a picture the window can read"},
+    {"PictureFileOfAbsurdSize", {{"ui/photo.png", PngHeader(30000, 30000)}},
+     "ui/photo.png at the top level: not a picture the window can read"},
+    {"PictureFileLargerThanAnyInterface", {{"ui/photo.png", PngHeader(10000, 9000)}},
+     "ui/photo.png at the top level: is 10000 x 9000 pixels, larger than"},
+    {"TableTooLarge",
+     {{"levels/cove.json", std::string(5 << 20, ' ') + R"({"type": "SettingLevelSO"})"}},
+     "levels/cove.json at the top level: asset file is larger than 4194304 bytes"},
+    {"RepeatedKey",
+     {{"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": 0.1,
+         "fogDensity": 0.2})"}},
+     "profiles/up.json at the top level: the key \"fogDensity\" appears more than once"},
+    {"PrefabsThatMultiply", MultiplyingPrefabs(),
+     "prefabs/m6.json at the top level: prefabs/m1.json would build more than 20000 objects"},
 };
 
 class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};

@@ -28,10 +28,10 @@ std::string Record(int depth, int money) {
            "\\\",\\\"d\\\":\\\"\\\"}\"\n}\n";
 }
 
-// Waits until the running game has taken the folder and saved its first state.
-void WaitUntilPlaying(const std::string& dataDir) {
+// Waits until the running game has taken the folder: its lock file names it.
+void WaitUntilPlaying(const std::string& dataDir, pid_t pid) {
     for (int i = 0; i < 5000; ++i) {
-        if (Slurp(dataDir + "/prefs.json").find("money&") != std::string::npos)
+        if (Slurp(dataDir + "/tidecatch.lock") == std::to_string(pid) + "\n")
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
@@ -61,7 +61,7 @@ TEST(ProgramDataFolder, ASecondGameOnAFolderInUseIsRefused) {
         Outcome other;
         const Outcome o = playing.Run(
             {"--headless", "--seconds", "31536000"}, std::chrono::seconds(30), [&](pid_t pid) {
-                WaitUntilPlaying(playing.DataDir());
+                WaitUntilPlaying(playing.DataDir(), pid);
                 const std::string saveBefore = Slurp(playing.DataDir() + "/prefs.json");
                 other = refused.Run(c.args, std::chrono::seconds(20));
                 EXPECT_EQ(other.exitCode, 2) << other.err;
@@ -88,7 +88,7 @@ TEST(ProgramDataFolder, AKilledGameLeavesTheFolderFree) {
     ProgramRun run(temp);
     const Outcome killed =
         run.Run({"--headless", "--seconds", "31536000"}, std::chrono::seconds(20), [&](pid_t pid) {
-            WaitUntilPlaying(run.DataDir());
+            WaitUntilPlaying(run.DataDir(), pid);
             ::kill(pid, SIGKILL);
         });
     EXPECT_EQ(killed.signal, SIGKILL);

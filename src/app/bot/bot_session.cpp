@@ -8,6 +8,7 @@
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
 #include "progression/level_manager.h"
+#include "platform/log.h"
 
 namespace tc::app::bot {
 
@@ -70,7 +71,7 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
         ++frames;
 
         if (!w.LastSceneError().empty()) {
-            error = "broken content: " + w.LastSceneError();
+            error = "stopped: the content is broken (the error is told above)";  // the world logged the error itself
             exitCode = 2;
             return false;
         }
@@ -115,7 +116,7 @@ int RunBot(const AppOptions& options) {
     BotSession session(events);
     std::string error;
     if (!session.Open(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
         return session.host().failureExitCode();
     }
 
@@ -134,7 +135,7 @@ int RunBot(const AppOptions& options) {
     int exitCode = 0;
     const bool ok = session.Run(limits, error, exitCode);
     if (!ok)
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
     session.Quit();
 
     RunSummary summary = session.player().summary();

@@ -119,6 +119,7 @@ class ContentLoader {
 
     // The outermost load in progress: what it added, so a failure can take it back.
     int depth_ = 0;
+    int objectsBuilt_ = 0;
     std::vector<std::string> newPrefabs_;
     std::vector<std::string> newAssets_;
     std::vector<Ref<GameObject>> builtRoots_;
