@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "app/filtered_log.h"
@@ -45,6 +46,7 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
     // One game per folder, before anything in it is read or moved (a --reset included).
     if (!lock_.Acquire(dataFolder_, error))
         return false;
+    RemoveStaleTemporaries();
 
     if (options.reset) {
         // A new game never deletes the old one: the save and its backup are renamed aside.
@@ -66,6 +68,25 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
         fs_->SyncFolder(dataFolder_);
     }
     return true;
+}
+
+void GameHost::RemoveStaleTemporaries() {
+    // Half-written files of games that were killed carry their process ids; with the folder
+    // locked, no other writer's file can be among them.
+    namespace fsys = std::filesystem;
+    std::error_code ec;
+    for (const std::string& folder : {dataFolder_, JoinPath(dataFolder_, "analytics")}) {
+        for (const auto& entry : fsys::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            const bool temporary =
+                name.rfind(std::string(FilePrefs::kFileName) + ".tmp-", 0) == 0 ||
+                name.rfind(std::string(FilePrefs::kFileName) + ".bak.tmp-", 0) == 0 ||
+                (name.find(".jsonl.tmp-") != std::string::npos);
+            std::error_code typeError;
+            if (temporary && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+                (void)fs_->Remove(entry.path().string());
+        }
+    }
 }
 
 bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {

@@ -51,6 +51,7 @@ class GameHost {
 
   private:
     bool OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error);
+    void RemoveStaleTemporaries();
 
     // Declared first, so it is let go of last: nothing of this game writes to the folder after.
     DataFolderLock lock_;

@@ -52,7 +52,8 @@ int RunHeadless(const AppOptions& options) {
         world.Tick(kFrameTime);
         if (!world.LastSceneError().empty()) {
             // The world has logged the error itself; told once, not twice.
-            std::fprintf(stderr, "tidecatch: stopped: the content is broken (the error is told above)\n");
+            std::fprintf(stderr,
+                         "tidecatch: stopped: the content is broken (the error is told above)\n");
             return 2;
         }
     }

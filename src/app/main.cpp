@@ -1,6 +1,9 @@
 // tidecatch: the game. In a window by default; with --headless it runs without a window (fixed
 // frame time, seedable).
+#include <unistd.h>
+
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <new>
 
@@ -12,6 +15,31 @@
 #include "platform/log.h"
 
 namespace {
+
+constexpr const char* kOutOfMemory =
+    "tidecatch: out of memory: the machine, or a limit on the program's memory (ulimit -v), "
+    "leaves no room for this game and its content\n";
+
+// Memory can run out where no handler of ours is on the stack (while the program starts, or in
+// a function that may not throw): that too ends with the words, not a bare exception name.
+[[noreturn]] void OnTerminate() {
+    if (const std::exception_ptr failure = std::current_exception()) {
+        try {
+            std::rethrow_exception(failure);
+        } catch (const std::bad_alloc&) {
+            std::fputs(kOutOfMemory, stderr);
+            ::_exit(1);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tidecatch: stopped by an unexpected error: %s\n",
+                         tc::OnOneLine(e.what()).c_str());
+        } catch (...) {
+        }
+    }
+    std::abort();
+}
+
+// Set while the program's objects are being made, before main.
+const std::terminate_handler kPreviousTerminate = std::set_terminate(&OnTerminate);
 
 int Run(int argc, char** argv) {
     tc::app::ParseResult parsed = tc::app::ParseCommandLine(argc, argv);
@@ -40,14 +68,12 @@ int Run(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::set_terminate(&OnTerminate);
     try {
         return Run(argc, argv);
     } catch (const std::bad_alloc&) {
-        // An address-space limit (ulimit -v), or content far too large for the machine: said
-        // in words, not as a bare exception name.
-        std::fprintf(stderr,
-                     "tidecatch: out of memory: the machine, or a limit on the program's memory "
-                     "(ulimit -v), leaves no room for this game and its content\n");
+        // An address-space limit (ulimit -v), or content far too large for the machine.
+        std::fputs(kOutOfMemory, stderr);
         return 1;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(e.what()).c_str());

@@ -63,9 +63,8 @@ std::string OutOfRange(std::string_view key, const V& value) {
         }
         if (v < range->lowest || v > range->highest) {
             char buf[96];
-            std::snprintf(buf, sizeof buf,
-                          "is outside the range the game can reach (%.9g to %.9g)", range->lowest,
-                          range->highest);
+            std::snprintf(buf, sizeof buf, "is outside the range the game can reach (%.9g to %.9g)",
+                          range->lowest, range->highest);
             return buf;
         }
     }

@@ -391,7 +391,8 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         s.timings.engineMs = MillisecondsSince(stepStart);
         if (!world.LastSceneError().empty()) {
             // The world has logged the error itself; told once, not twice.
-            std::fprintf(stderr, "tidecatch: stopped: the content is broken (the error is told above)\n");
+            std::fprintf(stderr,
+                         "tidecatch: stopped: the content is broken (the error is told above)\n");
             world.SendQuit();
             return 2;
         }

@@ -16,9 +16,9 @@ std::string DecodePicture(std::string_view bytes, DecodedPicture& out) {
     if (!stbi_info_from_memory(data, size, &w, &h, &channels))
         return std::string("not a picture the window can read (") + stbi_failure_reason() + ")";
     if (w > kMaxPictureSide || h > kMaxPictureSide)
-        return "is " + std::to_string(w) + " x " + std::to_string(h) +
-               " pixels, larger than the " + std::to_string(kMaxPictureSide) + " x " +
-               std::to_string(kMaxPictureSide) + " an interface picture may be";
+        return "is " + std::to_string(w) + " x " + std::to_string(h) + " pixels, larger than the " +
+               std::to_string(kMaxPictureSide) + " x " + std::to_string(kMaxPictureSide) +
+               " an interface picture may be";
     unsigned char* pixels = stbi_load_from_memory(data, size, &w, &h, &channels, 4);
     if (!pixels)
         return std::string("not a picture the window can read (") + stbi_failure_reason() + ")";

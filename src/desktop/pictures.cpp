@@ -86,10 +86,10 @@ const Picture& PictureLibrary::Get(const std::string& name, const GameObject* us
     const std::string file = "ui/" + name + ".png";
     const ContentRead bytes = files_->ReadFile(file, kMaxPictureFileBytes);
     DecodedPicture decoded;
-    const std::string problem =
-        bytes.kind == ContentRead::Kind::Ok     ? DecodePicture(bytes.text, decoded)
-        : bytes.kind == ContentRead::Kind::Failed ? bytes.error
-                                                  : std::string();
+    const std::string problem = bytes.kind == ContentRead::Kind::Ok
+                                    ? DecodePicture(bytes.text, decoded)
+                                : bytes.kind == ContentRead::Kind::Failed ? bytes.error
+                                                                          : std::string();
     if (bytes.kind == ContentRead::Kind::Missing || !problem.empty()) {
         picture.missing = true;
         Fail(bytes.kind == ContentRead::Kind::Missing

@@ -19,8 +19,8 @@ namespace {
 constexpr const char* kMoneyKey = "money";
 constexpr const char* kGameTimeKey = "gameTime";
 // The balance never goes below zero (MinusMoney refuses) and is always a finite float.
-const Data_LoaderController::RangeRegistration kMoneyRange{
-    kMoneyKey, {0, std::numeric_limits<float>::max()}};
+const Data_LoaderController::RangeRegistration kMoneyRange{kMoneyKey,
+                                                           {0, std::numeric_limits<float>::max()}};
 constexpr float kNewGameMoney = 110.0f;
 constexpr int kTargetFrameRate = 60;
 }  // namespace

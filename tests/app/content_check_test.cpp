@@ -11,9 +11,9 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <functional>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -223,13 +223,17 @@ const BrokenCase kBroken[] = {
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},
      "scenes/Cove.json at line 2"},
-    {"PictureFileThatIsText", {{"ui/photo.png", "just some text"}},
+    {"PictureFileThatIsText",
+     {{"ui/photo.png", "just some text"}},
      "ui/photo.png at the top level: not a picture the window can read"},
-    {"PictureFileCutShort", {{"ui/photo.png", PngHeader(2, 2)}},
+    {"PictureFileCutShort",
+     {{"ui/photo.png", PngHeader(2, 2)}},
      "ui/photo.png at the top level: not a picture the window can read"},
-    {"PictureFileOfAbsurdSize", {{"ui/photo.png", PngHeader(30000, 30000)}},
+    {"PictureFileOfAbsurdSize",
+     {{"ui/photo.png", PngHeader(30000, 30000)}},
      "ui/photo.png at the top level: not a picture the window can read"},
-    {"PictureFileLargerThanAnyInterface", {{"ui/photo.png", PngHeader(10000, 9000)}},
+    {"PictureFileLargerThanAnyInterface",
+     {{"ui/photo.png", PngHeader(10000, 9000)}},
      "ui/photo.png at the top level: is 10000 x 9000 pixels, larger than"},
     {"TableTooLarge",
      {{"levels/cove.json", std::string(5 << 20, ' ') + R"({"type": "SettingLevelSO"})"}},
@@ -319,8 +323,7 @@ bool InChild(const std::function<bool()>& check, bool noMoreFiles) {
     if (pid == 0) {
         if (::geteuid() == 0) {
             const passwd* nobody = ::getpwnam("nobody");
-            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 ||
-                ::setuid(nobody->pw_uid) != 0)
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
                 ::_exit(3);
         }
         if (noMoreFiles) {

@@ -129,8 +129,8 @@ TEST(ProgramMessages, ABrokenSceneIsToldOnceAndOddPathsStayOnOneLine) {
         told += line.find("unknown component type") != std::string::npos ? 1 : 0;
     EXPECT_EQ(told, 1) << broken.err;
 
-    for (const std::string& odd :
-         {std::string("new\nline"), std::string("bad\xff\xfe" "bytes")}) {
+    for (const std::string& odd : {std::string("new\nline"), std::string("bad\xff\xfe"
+                                                                         "bytes")}) {
         SCOPED_TRACE(odd);
         ProgramRun oddRun(temp);
         oddRun.dataDir = temp / odd;

@@ -76,8 +76,7 @@ TEST(ProgramDataFolder, ASecondGameOnAFolderInUseIsRefused) {
         EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_NE(o.out.find("depth level 4"), std::string::npos) << o.out;
         for (const auto& e : fs::directory_iterator(playing.DataDir())) {
-            EXPECT_EQ(e.path().filename().string().find(".reset-"), std::string::npos)
-                << e.path();
+            EXPECT_EQ(e.path().filename().string().find(".reset-"), std::string::npos) << e.path();
         }
     }
 }

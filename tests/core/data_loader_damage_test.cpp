@@ -78,8 +78,8 @@ const DamageCase kDamage[] = {
      "s= i=music&1 f= d=", R"("7" is outside the range the game can reach (0 to 1))"},
     {"a negative dive count", R"({"s":"","i":"level_number&-5","f":"","d":""})",
      "s= i= f= d=", R"("-5" is outside the range)"},
-    {"money far below zero", R"({"s":"","i":"","f":"money&-1E+38","d":""})", "s= i= f= d=",
-     R"("-1E+38" is outside the range)"},
+    {"money far below zero", R"({"s":"","i":"","f":"money&-1E+38","d":""})",
+     "s= i= f= d=", R"("-1E+38" is outside the range)"},
     {"a negative earning rate", R"({"s":"","i":"","f":"lastEarningUpgrade&-5","d":""})",
      "s= i= f= d=", R"("-5" is outside the range)"},
 };

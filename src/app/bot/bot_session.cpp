@@ -7,8 +7,8 @@
 #include "app/headless_runner.h"
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
-#include "progression/level_manager.h"
 #include "platform/log.h"
+#include "progression/level_manager.h"
 
 namespace tc::app::bot {
 
@@ -71,7 +71,8 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode)
         ++frames;
 
         if (!w.LastSceneError().empty()) {
-            error = "stopped: the content is broken (the error is told above)";  // the world logged the error itself
+            error = "stopped: the content is broken (the error is told above)";  // the world logged
+                                                                                 // the error itself
             exitCode = 2;
             return false;
         }

@@ -29,8 +29,8 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
     Release();
     const std::string path = JoinPath(folder, kFileName);
     // Never through a link, never blocking on a FIFO; not handed to programs we start.
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC,
-                          0600);
+    const int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
         error = "cannot open the lock file " + path + ": " + std::strerror(errno);
         return false;

@@ -179,8 +179,7 @@ bool FilePrefs::SetAsideDamaged(const std::string& path, const std::string& what
 void FilePrefs::RemoveStaleTemporaries() {
     // Left over from a write of this process id that was cut short, or from a build that named
     // them without it; never the only copy of anything. Another writer's names are its own.
-    for (const std::string& stale :
-         {tmpPath_, bakTmpPath_, path_ + ".tmp", path_ + ".bak.tmp"}) {
+    for (const std::string& stale : {tmpPath_, bakTmpPath_, path_ + ".tmp", path_ + ".bak.tmp"}) {
         if (fs_.Exists(stale)) {
             (void)fs_.Remove(stale);
         }

@@ -2,8 +2,8 @@
 // The preferences store on disk: prefs.json in the data folder, one JSON object of key -> text.
 //
 // Every set is written through at once, crash-safely: the new text goes to prefs.json.tmp-<pid>,
-// which is fsynced and renamed over prefs.json, and then the folder is fsynced. Before the rename the
-// text of the file being replaced is kept as prefs.json.bak (written the same way), so the
+// which is fsynced and renamed over prefs.json, and then the folder is fsynced. Before the rename
+// the text of the file being replaced is kept as prefs.json.bak (written the same way), so the
 // previous good state survives even a file that is later damaged on disk.
 //
 // Opening, in order:

@@ -34,9 +34,8 @@ struct FsRead {
     // other failure (no permission, too many open files, an I/O error) says nothing about the
     // file and may clear up by itself.
     bool NameHoldsNoFileOfOurs() const {
-        return kind == Kind::Failed &&
-               (code == ELOOP || code == ENXIO || code == EISDIR || code == EINVAL ||
-                code == EFBIG);
+        return kind == Kind::Failed && (code == ELOOP || code == ENXIO || code == EISDIR ||
+                                        code == EINVAL || code == EFBIG);
     }
 };
 

@@ -191,7 +191,8 @@ std::string JsonlOutbox::TempPath() const {
 }
 
 void JsonlOutbox::CutTornTail(std::string& bytes) {
-    const std::size_t lineStart = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+    const std::size_t lineStart =
+        bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
     if (lineStart == bytes.size() ||
         ordered_json::parse(std::string_view(bytes).substr(lineStart), nullptr, false)
             .is_object()) {
@@ -229,9 +230,10 @@ void JsonlOutbox::CutTornTail(std::string& bytes) {
         Fail("cut its last line, which was cut short", s.error);
         return;
     }
-    faults_->log().Error("analytics outbox " + OnOneLine(path_) + ": its last line was cut short (" +
-                         std::to_string(torn.size()) + " bytes); it is kept as " +
-                         OnOneLine(keptAs) + " and cut from the outbox");
+    faults_->log().Error("analytics outbox " + OnOneLine(path_) +
+                         ": its last line was cut short (" + std::to_string(torn.size()) +
+                         " bytes); it is kept as " + OnOneLine(keptAs) +
+                         " and cut from the outbox");
     bytes.resize(lineStart);
 }
 

@@ -24,8 +24,10 @@ using prefs_paths::kFolder;
 using prefs_paths::kMain;
 using tc::FilePrefs;
 
-const std::string kGood = R"({"SaveData": "{\"s\":\"\",\"i\":\"levelDepth&3\",\"f\":\"\",\"d\":\"\"}"})";
-const std::string kOlder = R"({"SaveData": "{\"s\":\"\",\"i\":\"levelDepth&2\",\"f\":\"\",\"d\":\"\"}"})";
+const std::string kGood =
+    R"({"SaveData": "{\"s\":\"\",\"i\":\"levelDepth&3\",\"f\":\"\",\"d\":\"\"}"})";
+const std::string kOlder =
+    R"({"SaveData": "{\"s\":\"\",\"i\":\"levelDepth&2\",\"f\":\"\",\"d\":\"\"}"})";
 const std::string kUnsoundRecord = R"({"SaveData": "not a record"})";
 
 // Sound when the text is "{...}", unreadable otherwise: enough to make the backup matter.
@@ -49,8 +51,8 @@ TEST(FilePrefsReadErrors, AFileThatCannotBeReadIsLeftAsItIsAndNothingIsWritten) 
         {"not permitted", kGood, kOlder, &kMain, EPERM},
         // The backup is only read when prefs.json cannot serve on its own.
         {"prefs.json missing, the backup unreadable", std::nullopt, kOlder, &kBak, EACCES},
-        {"prefs.json damaged, the backup unreadable", std::string("{broken"), kOlder, &kBak,
-         EMFILE, true},
+        {"prefs.json damaged, the backup unreadable", std::string("{broken"), kOlder, &kBak, EMFILE,
+         true},
         {"the record unreadable, the backup unreadable", kUnsoundRecord, kGood, &kBak, EACCES},
     };
     for (const Case& c : cases) {

@@ -207,8 +207,8 @@ TEST_F(JsonlTest, ATornLastLineIsCutAndKeptAsideAndTheNumberingCarriesOn) {
          R"({"seq":1,"na)"},
         {"bytes that are not text", kStartLine + std::string("\0\xff\x01", 3), nullptr,
          kStartLine + Head(2) + kFinish + "\n", std::string("\0\xff\x01", 3)},
-        {"a whole line without its break", kWhole, nullptr, kWhole + "\n" + Head(2) + kFinish + "\n",
-         std::nullopt},
+        {"a whole line without its break", kWhole, nullptr,
+         kWhole + "\n" + Head(2) + kFinish + "\n", std::nullopt},
         {"the cut fails: closed off instead", kStartLine + R"({"seq":2)", "write",
          kStartLine + R"({"seq":2)" + "\n" + Head(2) + kFinish + "\n", std::nullopt},
     };
@@ -538,6 +538,60 @@ TEST_F(JsonlTest, ACrashAtAnyStepThenAPowerCutLosesNoSentEvent) {
         EXPECT_LE(torn, 1);
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find("\"after\""), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that refuses the outboxes to the end of the run: the lines that never reached them
+// are counted in one line each when they close, those dropped beyond the cap included.
+TEST_F(JsonlTest, LinesThatNeverReachedTheDiskAreCountedAtTheEnd) {
+    const struct Case {
+        const char* name;
+        int events, progression;
+        std::size_t cap;
+        const char* eventsTold;       // null: nothing told
+        const char* progressionTold;  // null: nothing told
+    } cases[] = {
+        {"a few of each", 3, 2, 100, "3 line(s) of this run never reached it",
+         "2 line(s) of this run never reached it"},
+        {"more than the cap", 7, 0, 4,
+         "7 line(s) of this run never reached it (3 dropped beyond the cap", nullptr},
+        {"none", 0, 0, 100, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        log.Clear();
+        disk.FailWhen([](const std::string& op, const std::string&) { return op == "append"; });
+        {
+            const tc::OutboxLimits limits{.maxPendingLines = c.cap};
+            tc::JsonlAnalyticsEvents events(kData, Context(disk, limits));
+            tc::JsonlAnalyticsProgression progression(kData, Context(disk, limits));
+            for (int i = 0; i < c.events; ++i) {
+                events.ReportEvent("e", {{"i", i}});
+                events.SendBufferNow();
+            }
+            for (int i = 0; i < c.progression; ++i)
+                progression.ReportProgression(ProgressionStatus::Start, "Location1");
+            log.Clear();
+        }
+        const auto errors = Errors();
+        std::size_t expected = 0;
+        for (const auto& [told, path] :
+             {std::pair{c.eventsTold, kEvents}, std::pair{c.progressionTold, kProgression}}) {
+            if (told == nullptr)
+                continue;
+            ++expected;
+            bool found = false;
+            for (const std::string& e : errors)
+                found = found ||
+                        (e.find(told) != std::string::npos && e.find(path) != std::string::npos);
+            EXPECT_TRUE(found) << told;
+        }
+        EXPECT_EQ(errors.size(), expected);
     }
 }
 
