@@ -39,7 +39,7 @@ constexpr const char* kOutOfMemory =
 }
 
 // Set while the program's objects are being made, before main.
-const std::terminate_handler kPreviousTerminate = std::set_terminate(&OnTerminate);
+[[maybe_unused]] const bool kTerminateHandlerSet = (std::set_terminate(&OnTerminate), true);
 
 int Run(int argc, char** argv) {
     tc::app::ParseResult parsed = tc::app::ParseCommandLine(argc, argv);

@@ -47,11 +47,12 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
         ::close(fd);
         return false;
     }
-    // Only the holder writes the file, so the pid never mixes with another game's.
+    // Only the holder writes the file, so the pid never mixes with another game's. Should the
+    // write fail the lock holds all the same; a refused game's message then lacks the pid.
     const std::string pid = std::to_string(::getpid()) + "\n";
-    if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.data(), pid.size(), 0) < 0) {
-        // The lock holds all the same; only the message of a refused game lacks the pid.
-    }
+    [[maybe_unused]] const bool told =
+        ::ftruncate(fd, 0) == 0 &&
+        ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     fd_ = fd;
     return true;
 }
