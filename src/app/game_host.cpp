@@ -108,8 +108,12 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     auto files = std::make_shared<DiskContentFiles>(options.contentDir);
     auto scenes = std::make_shared<FileSceneSource>(files);
     if (!scenes->Has(kStartupScene)) {
-        error =
-            "the content folder " + options.contentDir + " has no " + SceneFilePath(kStartupScene);
+        // Missing, or there but out of reach: the reason, not "missing", for the second.
+        const std::string path = SceneFilePath(kStartupScene);
+        const ContentRead read = files->ReadFile(path, kMaxSceneFileBytes);
+        error = read.kind == ContentRead::Kind::Failed
+                    ? "the content folder " + options.contentDir + ": " + path + " " + read.error
+                    : "the content folder " + options.contentDir + " has no " + path;
         return false;
     }
 
