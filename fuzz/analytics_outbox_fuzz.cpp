@@ -12,8 +12,11 @@
 //  - the recovered tail agrees with a plain reading: the next number is one more than that of
 //    the last line (whole or cut short) that is a JSON object whose "seq" is an integer in
 //    [0, 2^53), else 1; a line break is owed exactly when the bytes end without one;
-//  - opening never throws and logs no error; one event sent afterwards leaves what was there
-//    untouched (in place, or set aside whole under the next free name) and adds exactly one
+//  - opening never throws; a last line that is cut short (bytes after the last line break that
+//    are not a JSON object) is cut from events.jsonl, kept whole in events.jsonl.torn-<stamp>,
+//    and told in the one error logged; otherwise nothing is logged;
+//  - one event sent afterwards leaves what was there (less a cut line) untouched (in place, or
+//    set aside whole under the next free name) and adds exactly one
 //    line, whole, on a line of its own, that reads as an object with the expected number (from
 //    the set-aside file when events.jsonl has none), a number within [1, 2^53];
 //  - a second opening numbers on from that line.
@@ -40,6 +43,7 @@ const std::string kData = "/data";
 const std::string kMain = "/data/analytics/events.jsonl";
 const std::string kAside = "/data/analytics/events.1.jsonl";
 const std::string kNextAside = "/data/analytics/events.2.jsonl";
+const std::string kTorn = "/data/analytics/events.jsonl.torn-20260307-090500";
 
 // The number after the last usable line, read independently: split at every line break, look
 // from the end.
@@ -119,25 +123,44 @@ void CheckOutbox(std::uint8_t flags, const std::string& main, const std::string&
         expected = *LastUsable(aside) + 1;
     }
 
+    // What events.jsonl holds once a last line cut short is cut from it.
+    std::string kept = main, torn;
+    if (mainHere) {
+        const std::size_t lastBreak = main.rfind('\n');
+        const std::size_t lineStart = lastBreak == std::string::npos ? 0 : lastBreak + 1;
+        if (lineStart < main.size() &&
+            !nlohmann::ordered_json::parse(main.substr(lineStart), nullptr, false).is_object()) {
+            torn = main.substr(lineStart);
+            kept = main.substr(0, lineStart);
+        }
+    }
+
     std::string written;
     {
         tc::JsonlAnalyticsEvents events(kData, context);
         events.ReportEvent("level_start", {{"level_number", 1}});
         events.SendBufferNow();
-        if (events.pending() != 0 || !log.Messages(tc::LogLevel::Error).empty()) {
-            Fail(shown + ": the send failed on a working disk");
+        const auto errors = log.Messages(tc::LogLevel::Error);
+        const bool toldAsExpected =
+            torn.empty() ? errors.empty()
+                         : errors.size() == 1 && errors[0].find("cut short") != std::string::npos;
+        if (events.pending() != 0 || !toldAsExpected) {
+            Fail(shown + ": the send failed on a working disk, or the log is not as expected");
         }
     }
+    if (!torn.empty() && fs.Contents(kTorn) != torn) {
+        Fail(shown + ": the line cut short was not kept whole in " + kTorn);
+    }
     const std::string now = fs.Contents(kMain).value_or("");
-    const bool setAside = mainHere && !main.empty() && (flags & 4) != 0;
+    const bool setAside = mainHere && !kept.empty() && (flags & 4) != 0;
     if (setAside) {
         const std::string& asidePath = asideHere ? kNextAside : kAside;
-        if (fs.Contents(asidePath) != main || (asideHere && fs.Contents(kAside) != aside)) {
+        if (fs.Contents(asidePath) != kept || (asideHere && fs.Contents(kAside) != aside)) {
             Fail(shown + ": the full file was not set aside whole under the next free name");
         }
         written = now;
     } else {
-        std::string before = mainHere ? main : "";
+        std::string before = mainHere ? kept : "";
         if (!before.empty() && before.back() != '\n') {
             before += '\n';
         }

@@ -56,7 +56,8 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& versionTe
         ->check(WholeNumberCheck(1, static_cast<std::uint64_t>(kMaxFrames)));
     cli.add_option("--seed", seed, "Seed of the random source (32-bit)")
         ->check(WholeNumberCheck(0, std::numeric_limits<std::uint32_t>::max()));
-    cli.add_option("--data-dir", opt.dataDir, "Folder for the save file and analytics outboxes");
+    CLI::Option* dataDir = cli.add_option("--data-dir", opt.dataDir,
+                                          "Folder for the save file and analytics outboxes");
     cli.add_option("--content", opt.contentDir,
                    "Folder with scenes, templates and assets (default: content/ beside the "
                    "program, else ../share/games/tidecatch from it)")
@@ -127,6 +128,12 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& versionTe
         return ParseResult{std::nullopt, cli.exit(e)};
     } catch (const CLI::ParseError& e) {
         std::fprintf(stderr, "tidecatch: %s (see --help)\n", e.what());
+        return ParseResult{std::nullopt, 2};
+    }
+    if (dataDir->count() > 0 && opt.dataDir.empty()) {
+        // An empty value would mean "no option" further on, and the game would quietly use the
+        // player's own folder instead of the one the caller meant.
+        std::fprintf(stderr, "tidecatch: --data-dir: the folder name is empty (see --help)\n");
         return ParseResult{std::nullopt, 2};
     }
     if (!seconds.empty())

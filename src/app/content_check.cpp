@@ -14,38 +14,63 @@
 #include "engine/content/content_loader.h"
 #include "engine/content/scene_file_source.h"
 #include "engine/world/engine_world.h"
+#include "platform/log.h"
 
 namespace tc::app {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Every .json file under the folder, as content paths, in a fixed order.
-std::vector<std::string> JsonFiles(const std::string& root, std::vector<std::string>& problems) {
-    std::vector<std::string> paths;
-    std::error_code ec;
-    fs::recursive_directory_iterator it(root, fs::directory_options::none, ec), end;
-    if (ec) {
-        problems.push_back(root + ": cannot read the content folder: " + ec.message());
-        return paths;
-    }
-    for (; it != end; it.increment(ec)) {
+struct FolderListing {
+    std::vector<std::string> json;      // content paths of every .json file
+    std::vector<std::string> pictures;  // content paths of every ui/*.png file
+};
+
+// Every content file under the folder, as content paths, in a fixed order. A folder that
+// cannot be read is a problem of its own (nothing under it is checked); links to folders are
+// not followed, links to files are read (and refused there when they lead out of the folder).
+FolderListing ListFolder(const std::string& root, std::vector<std::string>& problems) {
+    FolderListing out;
+    std::vector<fs::path> folders = {fs::path(root)};
+    while (!folders.empty()) {
+        const fs::path folder = folders.back();
+        folders.pop_back();
+        std::error_code ec;
+        fs::directory_iterator it(folder, fs::directory_options::none, ec), end;
+        const std::string shown = OnOneLine(folder.string());
         if (ec) {
-            problems.push_back(root + ": cannot read the content folder: " + ec.message());
-            break;
-        }
-        if (!it->is_regular_file() || it->path().extension() != ".json")
-            continue;
-        const std::string path = fs::relative(it->path(), root).generic_string();
-        std::string problem;
-        if (!IsValidContentPath(path, problem)) {
-            problems.push_back(path + ": " + problem);
+            problems.push_back(shown + ": cannot read this folder: " + ec.message());
             continue;
         }
-        paths.push_back(path);
+        for (; it != end; it.increment(ec)) {
+            if (ec) {
+                problems.push_back(shown + ": cannot read this folder: " + ec.message());
+                break;
+            }
+            std::error_code typeError;
+            const bool isLink = it->is_symlink(typeError);
+            if (!isLink && it->is_directory(typeError)) {
+                folders.push_back(it->path());
+                continue;
+            }
+            const std::string extension = it->path().extension().string();
+            if (extension != ".json" && extension != ".png")
+                continue;
+            const std::string path = fs::relative(it->path(), root).generic_string();
+            std::string problem;
+            if (!IsValidContentPath(path, problem)) {
+                problems.push_back(OnOneLine(path) + ": " + OnOneLine(problem));
+                continue;
+            }
+            if (extension == ".json")
+                out.json.push_back(path);
+            else if (path.rfind("ui/", 0) == 0)
+                out.pictures.push_back(path);
+        }
     }
-    std::sort(paths.begin(), paths.end());
-    return paths;
+    std::sort(out.json.begin(), out.json.end());
+    std::sort(out.pictures.begin(), out.pictures.end());
+    return out;
 }
 
 bool StartsWith(std::string_view s, std::string_view prefix) {
@@ -67,9 +92,9 @@ class Checker {
     }
 
     ContentReport Run(const std::string& root) {
-        const std::vector<std::string> paths = JsonFiles(root, report_.problems);
+        const FolderListing listing = ListFolder(root, report_.problems);
         std::vector<std::string> scenes, prefabs, assets, pictures;
-        for (const std::string& p : paths) {
+        for (const std::string& p : listing.json) {
             if (p == kSoundsFile)
                 continue;
             if (StartsWith(p, "scenes/"))
@@ -99,6 +124,9 @@ class Checker {
         }
         for (const std::string& p : pictures)
             for (std::string& problem : CheckPicture(p, *files_))
+                Add(problem);
+        for (const std::string& p : listing.pictures)
+            for (std::string& problem : CheckPictureFile(p, *files_))
                 Add(problem);
         for (std::string& problem : CheckSounds(*files_))
             Add(problem);

@@ -16,6 +16,10 @@
 #include "progression/level_manager.h"
 #include "progression/upgrade_manager.h"
 
+#if TIDECATCH_HAS_DESKTOP
+#include "desktop/picture_file.h"
+#endif
+
 namespace tc::app {
 namespace {
 
@@ -165,10 +169,12 @@ std::string PicturePath(std::string_view name, std::string_view extension) {
 
 std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files) {
     // The window's own reader, so that what passes here is what the window draws.
-    const std::optional<std::string> text = files.Read(path);
+    const ContentRead read = files.ReadFile(path, kMaxPictureDescriptionBytes);
+    if (read.kind == ContentRead::Kind::Failed)
+        return {ContentError::At(path, "", read.error).Message()};
     GeneratedPicture picture;
     std::string pointer;
-    const std::string problem = ParseGeneratedPicture(text.value_or(""), picture, pointer);
+    const std::string problem = ParseGeneratedPicture(read.text, picture, pointer);
     if (problem.empty())
         return {};
     ContentError e;
@@ -176,6 +182,19 @@ std::vector<std::string> CheckPicture(const std::string& path, const ContentFile
     e.pointer = pointer;
     e.problem = problem;
     return {e.Message()};
+}
+
+std::vector<std::string> CheckPictureFile(const std::string& path, const ContentFiles& files) {
+    const ContentRead read = files.ReadFile(path, kMaxPictureFileBytes);
+    if (read.kind == ContentRead::Kind::Failed)
+        return {ContentError::At(path, "", read.error).Message()};
+#if TIDECATCH_HAS_DESKTOP
+    // Decoded exactly as the window decodes it.
+    desktop::DecodedPicture decoded;
+    if (std::string problem = desktop::DecodePicture(read.text, decoded); !problem.empty())
+        return {ContentError::At(path, "", problem).Message()};
+#endif
+    return {};
 }
 
 std::vector<std::string> CheckSounds(const ContentFiles& files) {
@@ -187,11 +206,16 @@ std::vector<std::string> CheckSounds(const ContentFiles& files) {
         e.problem = std::move(problem);
         problems.push_back(e.Message());
     };
-    const std::optional<std::string> text = files.Read(kSoundsFile);
-    if (!text) {
+    const ContentRead read = files.ReadFile(kSoundsFile, kMaxSoundListBytes);
+    if (read.kind == ContentRead::Kind::Failed) {
+        report("", "the sound list " + read.error);
+        return problems;
+    }
+    if (read.kind == ContentRead::Kind::Missing) {
         report("", "missing sound list: it names every effect and music connection the game plays");
         return problems;
     }
+    const std::optional<std::string> text = read.text;
     const Json json = Json::parse(*text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         report("", "expected {\"effects\": [...], \"music\": [...]}, not valid JSON of that form");

@@ -32,6 +32,8 @@ std::string PicturePath(std::string_view name, std::string_view extension);
 // Problems of a generated picture file (engine/ui/picture_description.h): not an object, an
 // unknown shape or field, a colour that is not four numbers, a number out of its range.
 std::vector<std::string> CheckPicture(const std::string& path, const ContentFiles& files);
+// A picture file under ui/ (a .png): decoded with the window's own reader, within its size.
+std::vector<std::string> CheckPictureFile(const std::string& path, const ContentFiles& files);
 
 // Problems of sounds.json: missing, malformed, a duplicate name, or a sound the game plays that
 // it does not list.

@@ -11,8 +11,10 @@
 #include "app/bot/bot_player.h"
 #include "app/bot/bot_report.h"
 #include "app/game_host.h"
+#include "app/quit_signals.h"
 #include "desktop/desktop_front_end.h"
 #include "engine/ui/simulated_input.h"
+#include "platform/log.h"
 #endif
 
 namespace tc::app {
@@ -119,16 +121,20 @@ bool HasDesktop() {
 }
 
 int RunDesktop(const AppOptions& options) {
+    // Before the window's library starts, which then leaves SIGINT and SIGTERM to these: every
+    // quit signal (SIGHUP too, a closed terminal) ends the frame loop through the game's quit.
+    const QuitSignals quitSignals;
     desktop::DesktopFrontEnd window;
-    std::string error;
-    if (!window.Open(error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 1;
-    }
     GameHost host;
+    std::string error;
+    // The data folder first: a second game on it is refused before a window ever opens.
     if (!host.SetUpHeadless(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 2;
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+        return host.failureExitCode();
+    }
+    if (!window.Open(error)) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+        return 1;
     }
     window.InstallServices(host.world(), host.world().logService(), options.contentDir);
 
@@ -149,10 +155,14 @@ int RunDesktop(const AppOptions& options) {
     } else if (!options.screenshot.empty() && !run.frames) {
         run.frames = 60;
     }
+    run.done = [playing = run.done] {
+        return QuitSignals::Requested() != 0 || (playing && playing());
+    };
     host.Launch();
     const int code = window.Run(host.world(), host.input(), run);
+    if (const int signal = QuitSignals::Requested(); signal != 0)
+        std::fprintf(stderr, "tidecatch: quit on %s\n", SignalName(signal));
     // As in a headless run: the player must not think the progress is safe when it is not.
-    // (SDL turns SIGINT and SIGTERM into the window's quit, which saves like closing it.)
     if (const std::string unsaved = host.unsavedReason(); !unsaved.empty()) {
         std::fprintf(stderr, "tidecatch: the game could not be saved: %s\n", unsaved.c_str());
         return code == 0 ? 1 : code;

@@ -1,6 +1,7 @@
 #include "app/game_host.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 
 #include "app/filtered_log.h"
@@ -18,6 +19,7 @@
 #include "engine/services/system_clock.h"
 #include "engine/world/install_engine_systems.h"
 #include "platform/launch_hooks.h"
+#include "platform/log.h"
 
 namespace tc::app {
 
@@ -41,6 +43,10 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
         error = "cannot create the data folder " + dataFolder_ + ": " + made.error;
         return false;
     }
+    // One game per folder, before anything in it is read or moved (a --reset included).
+    if (!lock_.Acquire(dataFolder_, error))
+        return false;
+    RemoveStaleTemporaries();
 
     if (options.reset) {
         // A new game never deletes the old one: the save and its backup are renamed aside.
@@ -57,11 +63,30 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
                 error = "cannot move the old save " + path + " aside: " + moved.error;
                 return false;
             }
-            std::fprintf(stderr, "tidecatch: old save kept as %s\n", aside.c_str());
+            std::fprintf(stderr, "tidecatch: old save kept as %s\n", tc::OnOneLine(aside).c_str());
         }
         fs_->SyncFolder(dataFolder_);
     }
     return true;
+}
+
+void GameHost::RemoveStaleTemporaries() {
+    // Half-written files of games that were killed carry their process ids; with the folder
+    // locked, no other writer's file can be among them.
+    namespace fsys = std::filesystem;
+    std::error_code ec;
+    for (const std::string& folder : {dataFolder_, JoinPath(dataFolder_, "analytics")}) {
+        for (const auto& entry : fsys::directory_iterator(folder, ec)) {
+            const std::string name = entry.path().filename().string();
+            const bool temporary =
+                name.rfind(std::string(FilePrefs::kFileName) + ".tmp-", 0) == 0 ||
+                name.rfind(std::string(FilePrefs::kFileName) + ".bak.tmp-", 0) == 0 ||
+                (name.find(".jsonl.tmp-") != std::string::npos);
+            std::error_code typeError;
+            if (temporary && entry.is_regular_file(typeError) && !entry.is_symlink(typeError))
+                (void)fs_->Remove(entry.path().string());
+        }
+    }
 }
 
 bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
@@ -83,8 +108,12 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
     auto files = std::make_shared<DiskContentFiles>(options.contentDir);
     auto scenes = std::make_shared<FileSceneSource>(files);
     if (!scenes->Has(kStartupScene)) {
-        error =
-            "the content folder " + options.contentDir + " has no " + SceneFilePath(kStartupScene);
+        // Missing, or there but out of reach: the reason, not "missing", for the second.
+        const std::string path = SceneFilePath(kStartupScene);
+        const ContentRead read = files->ReadFile(path, kMaxSceneFileBytes);
+        error = read.kind == ContentRead::Kind::Failed
+                    ? "the content folder " + options.contentDir + ": " + path + " " + read.error
+                    : "the content folder " + options.contentDir + " has no " + path;
         return false;
     }
 
@@ -105,6 +134,13 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
         dataFolder_, *fs_, *clock_, *log_,
         FilePrefs::CheckedKey{std::string(Data_LoaderController::kRecordKey),
                               &Data_LoaderController::CheckRecord});
+    if (!prefs_->openFailure().empty()) {
+        error = "cannot read the save: " + prefs_->openFailure() +
+                "; nothing was changed: fix the cause (the file's owner or mode, too many open "
+                "files) and start again";
+        failureExitCode_ = 1;
+        return false;
+    }
     Data_LoaderController::SetPreferences(prefs_.get());
     Data_LoaderController::SetLog(log_.get());
 

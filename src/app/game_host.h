@@ -9,6 +9,7 @@
 
 #include "app/app_options.h"
 #include "engine/services/data_folder.h"
+#include "engine/services/data_folder_lock.h"
 #include "engine/world/engine_world.h"
 
 namespace tc {
@@ -29,8 +30,12 @@ class GameHost {
     GameHost& operator=(const GameHost&) = delete;
 
     // Sets everything up for a headless run. Returns false (with `error` set) when the data
-    // folder cannot be used or the content folder lacks the start-up scene.
-    bool SetUpHeadless(const AppOptions& options, std::string& error);
+    // folder cannot be used (another game is using it, the save cannot be read) or the content
+    // folder lacks the start-up scene; failureExitCode() is then the exit code to end with.
+    [[nodiscard]] bool SetUpHeadless(const AppOptions& options, std::string& error);
+    // 1 when the save is there but could not be read (the run stops rather than play a new
+    // game over it), 2 for every other set-up failure.
+    int failureExitCode() const { return failureExitCode_; }
 
     // Runs the launch hooks (the save store's load) and asks for the start-up scene.
     void Launch();
@@ -46,7 +51,11 @@ class GameHost {
 
   private:
     bool OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error);
+    void RemoveStaleTemporaries();
 
+    // Declared first, so it is let go of last: nothing of this game writes to the folder after.
+    DataFolderLock lock_;
+    int failureExitCode_ = 2;
     std::unique_ptr<FileSystem> fs_;
     std::shared_ptr<Log> log_;
     std::unique_ptr<FilePrefs> prefs_;

@@ -8,6 +8,7 @@
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
+#include "platform/log.h"
 
 namespace tc::app {
 
@@ -36,8 +37,8 @@ int RunHeadless(const AppOptions& options) {
     GameHost host;
     std::string error;
     if (!host.SetUpHeadless(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 2;
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+        return host.failureExitCode();
     }
     host.Launch();
 
@@ -50,7 +51,9 @@ int RunHeadless(const AppOptions& options) {
         host.clock().Advance(kFrameTime);
         world.Tick(kFrameTime);
         if (!world.LastSceneError().empty()) {
-            std::fprintf(stderr, "tidecatch: broken content: %s\n", world.LastSceneError().c_str());
+            // The world has logged the error itself; told once, not twice.
+            std::fprintf(stderr,
+                         "tidecatch: stopped: the content is broken (the error is told above)\n");
             return 2;
         }
     }

@@ -10,7 +10,7 @@ namespace {
 // Written by the signal handler only; the one global state a handler can share.
 volatile std::sig_atomic_t g_quitSignal = 0;
 
-struct sigaction g_previousTerm, g_previousInt;
+struct sigaction g_previousTerm, g_previousInt, g_previousHup;
 
 extern "C" void OnQuitSignal(int signal) {
     if (g_quitSignal != 0) {
@@ -30,11 +30,14 @@ QuitSignals::QuitSignals() {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, &g_previousTerm);
     ::sigaction(SIGINT, &action, &g_previousInt);
+    // A closed terminal or a logged-out session: the player is gone, the game leaves as asked.
+    ::sigaction(SIGHUP, &action, &g_previousHup);
 }
 
 QuitSignals::~QuitSignals() {
     ::sigaction(SIGTERM, &g_previousTerm, nullptr);
     ::sigaction(SIGINT, &g_previousInt, nullptr);
+    ::sigaction(SIGHUP, &g_previousHup, nullptr);
 }
 
 int QuitSignals::Requested() {
@@ -51,6 +54,8 @@ const char* SignalName(int signal) {
             return "SIGTERM";
         case SIGINT:
             return "SIGINT";
+        case SIGHUP:
+            return "SIGHUP";
         default:
             return "a signal";
     }

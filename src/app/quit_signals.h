@@ -1,7 +1,7 @@
 #pragma once
-// SIGTERM and SIGINT as a request to quit: the frame loop sees it at its next frame and leaves
-// through the game's own quit path (the quit event stores the time of leaving, the summary is
-// printed, the process exits cleanly). A second signal, while the first is still being handled,
+// SIGTERM, SIGINT and SIGHUP as a request to quit: the frame loop sees it at its next frame and
+// leaves through the game's own quit path (the quit event stores the time of leaving, the summary
+// is printed, the process exits cleanly). A second signal, while the first is still being handled,
 // ends the process at once with the usual 128 + signal code.
 //
 // The handler only sets a flag (of type sig_atomic_t, the one thing a handler may safely write);
@@ -23,7 +23,7 @@ class QuitSignals {
     static void Clear();
 };
 
-// "SIGTERM", "SIGINT", or the number.
+// "SIGTERM", "SIGINT", "SIGHUP", or "a signal".
 const char* SignalName(int signal);
 
 }  // namespace tc::app

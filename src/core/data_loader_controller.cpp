@@ -1,7 +1,10 @@
 #include "core/data_loader_controller.h"
 
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -38,6 +41,34 @@ void LogError(const std::string& message) {
     } else {
         std::fprintf(stderr, "[error] %s\n", message.c_str());
     }
+}
+
+// Filled by the static registrations of the code that owns each key, before main runs.
+std::map<std::string, Data_LoaderController::Range, std::less<>>& Ranges() {
+    static std::map<std::string, Data_LoaderController::Range, std::less<>> ranges;
+    return ranges;
+}
+
+// Why a number read from the record is not one the game can hold under `key`, or "".
+template <class V>
+std::string OutOfRange(std::string_view key, const V& value) {
+    if constexpr (std::is_arithmetic_v<V>) {
+        const Data_LoaderController::Range* range = Data_LoaderController::RangeOf(key);
+        if (range == nullptr) {
+            return {};
+        }
+        const double v = static_cast<double>(value);
+        if (!std::isfinite(v)) {
+            return "is not a finite number";
+        }
+        if (v < range->lowest || v > range->highest) {
+            char buf[96];
+            std::snprintf(buf, sizeof buf, "is outside the range the game can reach (%.9g to %.9g)",
+                          range->lowest, range->highest);
+            return buf;
+        }
+    }
+    return {};
 }
 
 bool FitsRecord(std::string_view text) {
@@ -154,6 +185,16 @@ std::string VaultStoreData::ToJson() const {
     // Compact; bytes that are not UTF-8 (never written by the game) become U+FFFD rather than
     // an exception.
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+void Data_LoaderController::RegisterRange(std::string_view key, Range range) {
+    Ranges().insert_or_assign(std::string(key), range);
+}
+
+const Data_LoaderController::Range* Data_LoaderController::RangeOf(std::string_view key) {
+    const auto& ranges = Ranges();
+    auto it = ranges.find(key);
+    return it == ranges.end() ? nullptr : &it->second;
 }
 
 void Data_LoaderController::SetPreferences(tc::PrefsStore* prefs) {
@@ -343,6 +384,10 @@ OrderedTable<V> Data_LoaderController::DeserializeDictionary(std::string_view te
         if (!value) {
             report(where + ": \"" + std::string(valueText) + "\" is not a " +
                    ValueText<V>::kTypeName);
+            continue;
+        }
+        if (const std::string why = OutOfRange(key, *value); !why.empty()) {
+            report(where + ": \"" + std::string(valueText) + "\" " + why);
             continue;
         }
         if (!table.Add(key, std::move(*value))) {

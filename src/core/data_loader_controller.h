@@ -23,6 +23,12 @@
 //
 // Keys and text values may not hold "&" or "|"; a set that breaks this is refused with an error
 // (storing it would damage the record).
+//
+// Ranges: the code that owns a stored number registers the range the game itself can reach for
+// it (RangeRegistration, next to that code, with the range worked out from its own tables). A
+// number outside its range, or one that is not finite, is skipped and counted as damage like a
+// value that does not read, so a record edited to a level of millions, a negative level or
+// money of -1e38 never reaches the game.
 
 #include <string>
 #include <string_view>
@@ -79,6 +85,18 @@ class Data_LoaderController {
     // A member the game does not know loses nothing and leaves the record sound. The
     // preferences store uses this to choose between its file and its backup.
     static tc::ValueHealth CheckRecord(std::string_view text);
+
+    // The range of the numbers stored under `key`, both ends included (see the top of the file).
+    struct Range {
+        double lowest = 0;
+        double highest = 0;
+    };
+    static void RegisterRange(std::string_view key, Range range);
+    // The registered range of `key`, or null when it has none.
+    static const Range* RangeOf(std::string_view key);
+    struct RangeRegistration {
+        RangeRegistration(std::string_view key, Range range) { RegisterRange(key, range); }
+    };
 
     // Table <-> table text, one template for the four value types. Problems found while reading
     // are appended to `problems` (when given) as readable phrases; unreadable entries are skipped.

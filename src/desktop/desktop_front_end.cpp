@@ -390,7 +390,9 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         world.Tick(dt);
         s.timings.engineMs = MillisecondsSince(stepStart);
         if (!world.LastSceneError().empty()) {
-            std::fprintf(stderr, "tidecatch: broken content: %s\n", world.LastSceneError().c_str());
+            // The world has logged the error itself; told once, not twice.
+            std::fprintf(stderr,
+                         "tidecatch: stopped: the content is broken (the error is told above)\n");
             world.SendQuit();
             return 2;
         }

@@ -1,8 +1,7 @@
 #include "desktop/pictures.h"
 
-#include <stb/stb_image.h>
-
 #include "desktop/gl.h"
+#include "desktop/picture_file.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_files.h"
 #include "platform/log.h"
@@ -66,10 +65,16 @@ const Picture& PictureLibrary::Get(const std::string& name, const GameObject* us
         return picture;
     }
     const std::string description = "ui/" + name + ".json";
-    if (const std::optional<std::string> text = files_->Read(description)) {
+    const ContentRead text = files_->ReadFile(description, kMaxPictureDescriptionBytes);
+    if (text.kind == ContentRead::Kind::Failed) {
+        picture.missing = true;
+        Fail(description + ": " + text.error, user);
+        return picture;
+    }
+    if (text.kind == ContentRead::Kind::Ok) {
         GeneratedPicture generated;
         std::string pointer;
-        if (std::string problem = ParseGeneratedPicture(*text, generated, pointer);
+        if (std::string problem = ParseGeneratedPicture(text.text, generated, pointer);
             problem.empty()) {
             picture.generated = generated;
         } else {
@@ -79,22 +84,22 @@ const Picture& PictureLibrary::Get(const std::string& name, const GameObject* us
         return picture;
     }
     const std::string file = "ui/" + name + ".png";
-    const std::optional<std::string> bytes = files_->Read(file);
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels =
-        bytes ? stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes->data()),
-                                      static_cast<int>(bytes->size()), &w, &h, &channels, 4)
-              : nullptr;
-    if (!pixels) {
+    const ContentRead bytes = files_->ReadFile(file, kMaxPictureFileBytes);
+    DecodedPicture decoded;
+    const std::string problem = bytes.kind == ContentRead::Kind::Ok
+                                    ? DecodePicture(bytes.text, decoded)
+                                : bytes.kind == ContentRead::Kind::Failed ? bytes.error
+                                                                          : std::string();
+    if (bytes.kind == ContentRead::Kind::Missing || !problem.empty()) {
         picture.missing = true;
-        Fail(bytes ? file + ": not a picture stb_image can read (" + stbi_failure_reason() + ")"
-                   : "missing picture \"" + name + "\" (neither " + description + " nor " + file +
-                         " in the content folder)",
+        Fail(bytes.kind == ContentRead::Kind::Missing
+                 ? "missing picture \"" + name + "\" (neither " + description + " nor " + file +
+                       " in the content folder)"
+                 : file + ": " + problem,
              user);
         return picture;
     }
-    picture.texture = MakeTexture(pixels, w, h);
-    stbi_image_free(pixels);
+    picture.texture = MakeTexture(decoded.rgba.get(), decoded.width, decoded.height);
     return picture;
 }
 

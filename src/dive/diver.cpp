@@ -1,5 +1,7 @@
 #include "dive/diver.h"
 
+#include <limits>
+
 #include "core/data_loader_controller.h"
 #include "core/event_manager.h"
 #include "fish/fish_manager.h"
@@ -15,6 +17,9 @@ TC_REGISTER_COMPONENT(Diver);
 
 namespace {
 constexpr const char* kDiveCountKey = "level_number";
+// A count of dives: never negative, and it stops at the largest int rather than wrap.
+const Data_LoaderController::RangeRegistration kDiveCountRange{
+    kDiveCountKey, {0, std::numeric_limits<int>::max()}};
 constexpr float kFlightInSeconds = 1.5f;  // the dive camera's whole path, ship to water
 constexpr float kFlightBackSpeed = 3.0f;  // paths per second on the way back
 constexpr float kTurnSeconds = 0.3f;
@@ -91,7 +96,8 @@ void Diver::Jump() {
     }
     AnimateCamera();
 
-    ++level_number;
+    if (level_number < std::numeric_limits<int>::max())
+        ++level_number;
     Data_LoaderController::SetInt(kDiveCountKey, level_number);
     if (AnalyticsManager::Instance) {
         AnalyticsManager::Instance->SendLevelStart(level_number, world().ActiveSceneName(),

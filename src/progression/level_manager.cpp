@@ -4,12 +4,16 @@
 
 #include "core/data_loader_controller.h"
 #include "platform/log.h"
+#include "progression/upgrade_manager.h"
 
 TC_REGISTER_COMPONENT(LevelManager);
 
 namespace {
 constexpr const char* kCurrentLevelKey = "currentLevel";
-}
+// An index into the locations, of which the shop offers UpgradeManager::kLastLocation.
+const Data_LoaderController::RangeRegistration kCurrentLevelRange{
+    kCurrentLevelKey, {0, UpgradeManager::kLastLocation - 1}};
+}  // namespace
 
 void LevelManager::Awake() {
     RegisterInstance();

@@ -1,6 +1,7 @@
 #include "progression/money_manager.h"
 
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -17,6 +18,9 @@ TC_REGISTER_COMPONENT(MoneyManager);
 namespace {
 constexpr const char* kMoneyKey = "money";
 constexpr const char* kGameTimeKey = "gameTime";
+// The balance never goes below zero (MinusMoney refuses) and is always a finite float.
+const Data_LoaderController::RangeRegistration kMoneyRange{kMoneyKey,
+                                                           {0, std::numeric_limits<float>::max()}};
 constexpr float kNewGameMoney = 110.0f;
 constexpr int kTargetFrameRate = 60;
 }  // namespace

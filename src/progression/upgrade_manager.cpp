@@ -1,6 +1,7 @@
 #include "progression/upgrade_manager.h"
 
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "core/data_loader_controller.h"
@@ -22,8 +23,17 @@ constexpr const char* kLevelCapacity = "levelCapacity";
 constexpr const char* kLevelLocation = "levelLocation";
 constexpr const char* kLastEarningUpgrade = "lastEarningUpgrade";
 
-// The location after which no further one is offered.
-constexpr int kLastLocation = 4;
+constexpr int kLastLocation = UpgradeManager::kLastLocation;
+
+// What the save may hold under the keys this shop writes (0 is a new game's level, and a
+// location number of 0 reads as the first).
+const Data_LoaderController::RangeRegistration kUpgradeRanges[] = {
+    {kLevelDepth, {0, double(UpgradeManager::HighestUpgradeLevel())}},
+    {kLevelEarning, {0, double(UpgradeManager::HighestUpgradeLevel())}},
+    {kLevelCapacity, {0, double(UpgradeManager::HighestUpgradeLevel())}},
+    {kLevelLocation, {0, kLastLocation}},
+    {kLastEarningUpgrade, {0, std::numeric_limits<float>::max()}},
+};
 
 void SetText(const tc::Ref<tc::Text>& widget, const std::string& text) {
     if (widget)
@@ -47,6 +57,16 @@ void UpgradeManager::Start() {
 }
 
 // --- derived values
+
+int UpgradeManager::HighestUpgradeLevel() {
+    // The same arithmetic as the prices below; a few hundred steps at most.
+    int level = 0;
+    while (std::isfinite(std::pow(priceMultiplicator, static_cast<float>(level)) *
+                         startPriceUpgrade)) {
+        ++level;
+    }
+    return level;
+}
 
 float UpgradeManager::GetEarningInMinutes() const {
     if (!Data_LoaderController::HasKey(kLastEarningUpgrade))

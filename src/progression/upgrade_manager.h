@@ -34,6 +34,12 @@ class UpgradeManager : public tc::Component {
     static constexpr float priceMultiplicator = 1.25f;
     static constexpr float earnedMultiplicator = 1.18f;
     static constexpr float startPriceUpgrade = 150.0f;
+    // The location after which no further one is offered.
+    static constexpr int kLastLocation = 4;
+    // The highest level an upgrade can reach: the first level whose price no balance can hold
+    // (the price of the next level is no longer a finite float), worked out from the prices
+    // above. The save check refuses any level beyond it.
+    static int HighestUpgradeLevel();
 
     using Sprite = decltype(tc::Image::sprite);
 

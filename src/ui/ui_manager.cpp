@@ -20,6 +20,9 @@ namespace {
 constexpr const char* kSoundKey = "sound";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kVibroKey = "vibro";
+// Switches, stored as 1 (on) or 0 (off).
+const Data_LoaderController::RangeRegistration kSwitchRanges[] = {
+    {kSoundKey, {0, 1}}, {kMusicKey, {0, 1}}, {kVibroKey, {0, 1}}};
 constexpr const char* kTap = "Tap";
 constexpr const char* kSettingTweens = "OpenSetting";
 

@@ -3,9 +3,17 @@
 // the problem; several faults are all listed, and one fault reached from several scenes once.
 
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -107,6 +115,32 @@ TEST(ContentCheck, ACleanFolderPasses) {
     EXPECT_EQ(RunContentCheck(f.dir.path()), 0);
 }
 
+// The start of a PNG file: its signature and a header chunk claiming `w` x `h` RGBA pixels, with
+// no picture data after it.
+std::string PngHeader(std::uint32_t w, std::uint32_t h) {
+    auto be32 = [](std::uint32_t v) {
+        return std::string{char(v >> 24), char((v >> 16) & 0xFF), char((v >> 8) & 0xFF),
+                           char(v & 0xFF)};
+    };
+    return std::string("\x89PNG\r\n\x1a\n", 8) + be32(13) + "IHDR" + be32(w) + be32(h) +
+           std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+}
+
+// Prefabs m1 .. m6, each holding ten instances of the next: m1 alone would be 111111 objects.
+std::map<std::string, std::optional<std::string>> MultiplyingPrefabs() {
+    std::map<std::string, std::optional<std::string>> files;
+    for (int n = 1; n <= 5; ++n) {
+        std::string children;
+        for (int k = 0; k < 10; ++k)
+            children += std::string(k ? ", " : "") + R"({"prefab": "prefabs/m)" +
+                        std::to_string(n + 1) + R"(.json"})";
+        files["prefabs/m" + std::to_string(n) + ".json"] =
+            R"({"name": "M", "children": [)" + children + "]}";
+    }
+    files["prefabs/m6.json"] = R"({"name": "Leaf"})";
+    return files;
+}
+
 struct BrokenCase {
     const char* name;
     std::map<std::string, std::optional<std::string>> changes;
@@ -189,6 +223,27 @@ const BrokenCase kBroken[] = {
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},
      "scenes/Cove.json at line 2"},
+    {"PictureFileThatIsText",
+     {{"ui/photo.png", "just some text"}},
+     "ui/photo.png at the top level: not a picture the window can read"},
+    {"PictureFileCutShort",
+     {{"ui/photo.png", PngHeader(2, 2)}},
+     "ui/photo.png at the top level: not a picture the window can read"},
+    {"PictureFileOfAbsurdSize",
+     {{"ui/photo.png", PngHeader(30000, 30000)}},
+     "ui/photo.png at the top level: not a picture the window can read"},
+    {"PictureFileLargerThanAnyInterface",
+     {{"ui/photo.png", PngHeader(10000, 9000)}},
+     "ui/photo.png at the top level: is 10000 x 9000 pixels, larger than"},
+    {"TableTooLarge",
+     {{"levels/cove.json", std::string(5 << 20, ' ') + R"({"type": "SettingLevelSO"})"}},
+     "levels/cove.json at the top level: asset file is larger than 4194304 bytes"},
+    {"RepeatedKey",
+     {{"profiles/up.json", R"({"type": "PostProcessProfile", "fogDensity": 0.1,
+         "fogDensity": 0.2})"}},
+     "profiles/up.json at the top level: the key \"fogDensity\" appears more than once"},
+    {"PrefabsThatMultiply", MultiplyingPrefabs(),
+     "prefabs/m6.json at the top level: prefabs/m1.json would build more than 20000 objects"},
 };
 
 class BrokenContent : public ::testing::TestWithParam<BrokenCase> {};
@@ -252,6 +307,97 @@ TEST(ContentCheck, AFolderThatIsNotThereIsAProblem) {
     const ContentReport report = CheckContent(dir / "missing");
     ASSERT_EQ(report.problems.size(), 1u);
     EXPECT_NE(report.problems[0].find("not a content folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace tc::app
+
+namespace tc::app {
+namespace {
+
+// Runs `check` in a child process, as the unprivileged account when the tests run as root (so
+// that file modes bite), and with no room for one more open file when `noMoreFiles`; true when
+// the child says the check held. The child's own words go to stderr.
+bool InChild(const std::function<bool()>& check, bool noMoreFiles) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::geteuid() == 0) {
+            const passwd* nobody = ::getpwnam("nobody");
+            if (nobody == nullptr || ::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0)
+                ::_exit(3);
+        }
+        if (noMoreFiles) {
+            // The lowest free descriptor is the number of the next file: allow none above.
+            const int next = ::dup(0);
+            ::close(next);
+            const rlimit limit{rlim_t(next), rlim_t(next)};
+            ::setrlimit(RLIMIT_NOFILE, &limit);
+        }
+        ::_exit(check() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Files the checker cannot read, or must not: each is named with the real reason, never taken
+// for a missing file, never followed out of the folder, never skipped without a word.
+TEST(ContentCheck, FilesThatCannotOrMustNotBeReadAreNamedWithTheRealReason) {
+    TempFolder outside;
+    std::ofstream(outside / "up.json")
+        << R"({"type": "PostProcessProfile", "fogDensity": "outside"})";
+    std::filesystem::create_directories(outside / "levels");
+    std::ofstream(outside / "levels/cove.json") << R"({"type": "SettingLevelSO"})";
+    ::chmod(outside.path().c_str(), 0755);
+
+    const struct Case {
+        const char* name;
+        std::function<void(const std::string& dir)> spoil;
+        const char* expected;
+        bool noMoreFiles = false;
+    } cases[] = {
+        {"a file nobody may read",
+         [](const std::string& dir) { ::chmod((dir + "/profiles/up.json").c_str(), 0); },
+         "profiles/up.json at the top level: asset file cannot be read: Permission denied"},
+        {"a folder nobody may read",
+         [](const std::string& dir) { ::chmod((dir + "/fish").c_str(), 0); },
+         "/fish: cannot read this folder: Permission denied"},
+        {"a link to a file outside",
+         [&](const std::string& dir) {
+             std::filesystem::remove(dir + "/profiles/up.json");
+             std::filesystem::create_symlink(outside / "up.json", dir + "/profiles/up.json");
+         },
+         "profiles/up.json at the top level: asset file is a symbolic link that leads out of the "
+         "content folder"},
+        {"a link to a folder outside",
+         [&](const std::string& dir) {
+             std::filesystem::remove_all(dir + "/levels");
+             std::filesystem::create_directory_symlink(outside / "levels", dir + "/levels");
+         },
+         "levels/cove.json at the top level: asset file is a symbolic link that leads out of the "
+         "content folder"},
+        {"too many open files", [](const std::string&) {}, "Too many open files", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Folder f;
+        for (const char* dir : {"", "/scenes", "/prefabs", "/fish", "/levels", "/profiles", "/ui"})
+            ::chmod((f.dir.path() + dir).c_str(), 0755);
+        c.spoil(f.dir.path());
+        const std::string expected = c.expected;
+        EXPECT_TRUE(InChild(
+            [&] {
+                const ContentReport report = CheckContent(f.dir.path());
+                const std::string all = Joined(report);
+                const bool told = all.find(expected) != std::string::npos &&
+                                  all.find("missing") == std::string::npos &&
+                                  all.find("\"outside\"") == std::string::npos;
+                if (!told)
+                    std::fprintf(stderr, "%s", all.c_str());
+                return told;
+            },
+            c.noMoreFiles));
+    }
 }
 
 }  // namespace

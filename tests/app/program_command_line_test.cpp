@@ -135,10 +135,10 @@ TEST(ProgramCommandLine, NumbersAreReadInDecimal) {
     }
 }
 
-// SIGTERM and SIGINT are a quit: the game stores the time of leaving, prints its summary and
-// exits cleanly.
-TEST(ProgramSignals, TermAndIntQuitThroughTheGamesQuitPath) {
-    for (const int signal : {SIGTERM, SIGINT}) {
+// SIGTERM, SIGINT and SIGHUP (a closed terminal) are a quit: the game stores the time of
+// leaving, prints its summary and exits cleanly.
+TEST(ProgramSignals, TermIntAndHupQuitThroughTheGamesQuitPath) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(signal);
         TempFolder temp;
         ProgramRun run(temp);
@@ -158,6 +158,45 @@ TEST(ProgramSignals, TermAndIntQuitThroughTheGamesQuitPath) {
         EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_NE(o.out.find("summary: scene Lagoon"), std::string::npos) << o.out;
         EXPECT_NE(Slurp(prefs).find("gameTime&"), std::string::npos) << Slurp(prefs);
+    }
+}
+
+}  // namespace
+}  // namespace program_test
+
+namespace program_test {
+namespace {
+
+// A scene that does not build is told once (the game's own error line), then the game stops
+// with exit code 2; a path with a line break or bytes that are not UTF-8 never splits or garbles
+// a line of the log.
+TEST(ProgramMessages, ABrokenSceneIsToldOnceAndOddPathsStayOnOneLine) {
+    TempFolder temp;
+    ProgramRun run(temp);
+    const Outcome broken = run.Run({"--headless", "--frames", "10", "--content",
+                                    std::string(TIDECATCH_TEST_DATA_DIR) + "/broken_content"});
+    EXPECT_EQ(broken.exitCode, 2) << broken.err;
+    int told = 0;
+    for (const std::string& line : broken.ErrLines())
+        told += line.find("unknown component type") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(told, 1) << broken.err;
+
+    for (const std::string& odd : {std::string("new\nline"), std::string("bad\xff\xfe"
+                                                                         "bytes")}) {
+        SCOPED_TRACE(odd);
+        ProgramRun oddRun(temp);
+        oddRun.dataDir = temp / odd;
+        // A file where the folder should be: the error names the path.
+        Write(oddRun.dataDir, "in the way");
+        const Outcome o = oddRun.Run({"--headless", "--frames", "3"});
+        EXPECT_NE(o.exitCode, 0);
+        for (const std::string& line : o.ErrLines()) {
+            EXPECT_EQ(line.find('\xff'), std::string::npos) << line;
+            EXPECT_NE(line, "line") << "the path was split over two lines";
+        }
+        EXPECT_TRUE(o.err.find("new\\nline") != std::string::npos ||
+                    o.err.find("bad\\xff\\xfebytes") != std::string::npos)
+            << o.err;
     }
 }
 

@@ -83,6 +83,21 @@ TEST_F(ProgramSaveTest, TheNewestReadableSaveIsLoadedAndTheDamagedOneKept) {
         {"the file lacks the record", "{\"Other\": \"x\"}", "money 500.00, depth level 2", true},
         {"an extra member is a number", PrefsFile(kNewer, ",\n  \"volume\": 0.5"),
          "money 700.00, depth level 3", false},
+        // Numbers the game can never reach are damage too.
+        {"a depth level of the largest int",
+         PrefsFile(R"({"s":"","i":"levelDepth&2147483647","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"a capacity level of millions",
+         PrefsFile(R"({"s":"","i":"levelCapacity&5000000","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"a negative depth level",
+         PrefsFile(R"({"s":"","i":"levelDepth&-4","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"money of -1e38", PrefsFile(R"({"s":"","i":"levelDepth&3","f":"money&-1e38","d":""})"),
+         "money 500.00, depth level 2", true},
+        {"a location past the last",
+         PrefsFile(R"({"s":"","i":"levelDepth&3|levelLocation&9","f":"money&700","d":""})"),
+         "money 500.00, depth level 2", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -184,17 +199,25 @@ TEST_F(ProgramSaveTest, ResetsInTheSameSecondNeverOverwriteAKeptSave) {
     EXPECT_EQ(withNewGame, 1);
 }
 
-// The disk refuses every save (here: a folder has the name of the temporary file): the game
-// runs on, tells once, keeps the last good file, and its last line says the run was not saved.
+// The disk refuses every save (here: a folder has the name of the program's temporary file):
+// the game runs on, tells once, keeps the last good file, and its last line says the run was not
+// saved.
 TEST_F(ProgramSaveTest, ARunThatCouldNotSaveSaysSoLastAndExitsNonZero) {
     for (const bool earlierSave : {true, false}) {
         SCOPED_TRACE(earlierSave ? "over an earlier save" : "a new game");
         fs::remove_all(run.DataDir());
-        fs::create_directories(Data("prefs.json.tmp/in-the-way"));
+        fs::create_directories(run.DataDir());
         if (earlierSave)
             Write(Data("prefs.json"), PrefsFile(kNewer));
 
+        const std::string folder = run.DataDir();
+        run.beforeStart = [folder] {
+            const std::string tmp = folder + "/prefs.json.tmp-" + std::to_string(::getpid());
+            ::mkdir(tmp.c_str(), 0700);
+            ::mkdir((tmp + "/in-the-way").c_str(), 0700);
+        };
         const Outcome o = run.Run({"--headless", "--frames", "30"});
+        run.beforeStart = nullptr;
         EXPECT_NE(o.exitCode, 0);
         EXPECT_NE(o.out.find("summary:"), std::string::npos) << o.out;
         EXPECT_NE(o.LastErrLine().find("could not be saved"), std::string::npos) << o.err;

@@ -73,7 +73,13 @@ class ProgramRun {
   public:
     explicit ProgramRun(const TempFolder& folder) : folder_(folder) {}
 
-    std::string DataDir() const { return folder_ / "data"; }
+    std::string DataDir() const { return dataDir.empty() ? folder_ / "data" : dataDir; }
+    // Another data folder than the run's own (to share one between two runs).
+    std::string dataDir;
+
+    // Runs in the program's own process just before it starts (its process id is the
+    // program's), e.g. to put something in the way of a name the program derives from it.
+    std::function<void()> beforeStart;
 
     // Runs the program with `args` (the data folder is added), calls `whileRunning` with its
     // process id once started, and waits at most `timeout` for it to end (then kills it).
@@ -105,6 +111,9 @@ class ProgramRun {
                 envp.push_back(const_cast<char*>(e.c_str()));
             argv.push_back(nullptr);
             envp.push_back(nullptr);
+            if (beforeStart) {
+                beforeStart();
+            }
             ::execve(argv[0], argv.data(), envp.data());
             ::_exit(127);
         }

@@ -26,9 +26,9 @@ TEST(QuitSignals, TheFirstSignalAsksToQuitTheSecondExitsAtOnce) {
         int first, second;
         int exitCode;
     } cases[] = {
-        {SIGTERM, SIGTERM, 128 + SIGTERM},
-        {SIGINT, SIGINT, 128 + SIGINT},
-        {SIGINT, SIGTERM, 128 + SIGTERM},
+        {SIGTERM, SIGTERM, 128 + SIGTERM}, {SIGINT, SIGINT, 128 + SIGINT},
+        {SIGINT, SIGTERM, 128 + SIGTERM},  {SIGHUP, SIGHUP, 128 + SIGHUP},
+        {SIGHUP, SIGTERM, 128 + SIGTERM},
     };
     for (const Case& c : cases) {
         static Case current;

@@ -62,6 +62,26 @@ const DamageCase kDamage[] = {
      "s= i= f= d=", R"(entry 1 "a\nb\u0001" has no "&")"},
     {"extra & in text", R"({"s":"a&b&c|d&e","i":"","f":"","d":""})", "s=a&b|d&e i= f= d=",
      R"(entry 1 "a&b&c" has more than one "&"; read it as key "a" with value "b")"},
+    // Numbers the game itself can never reach: each key's owner registers its range.
+    {"a depth level of the largest int",
+     R"({"s":"","i":"levelDepth&2147483647|levelCapacity&2","f":"","d":""})",
+     "s= i=levelCapacity&2 f= d=", R"("2147483647" is outside the range the game can reach)"},
+    {"a capacity level of millions", R"({"s":"","i":"levelCapacity&5000000","f":"","d":""})",
+     "s= i= f= d=", "is outside the range the game can reach (0 to "},
+    {"a negative earning level", R"({"s":"","i":"levelEarning&-1","f":"","d":""})",
+     "s= i= f= d=", R"("-1" is outside the range)"},
+    {"a location past the last", R"({"s":"","i":"levelLocation&5","f":"","d":""})",
+     "s= i= f= d=", "(0 to 4)"},
+    {"a location index below the first", R"({"s":"","i":"currentLevel&-1","f":"","d":""})",
+     "s= i= f= d=", "(0 to 3)"},
+    {"a switch neither on nor off", R"({"s":"","i":"sound&7|music&1","f":"","d":""})",
+     "s= i=music&1 f= d=", R"("7" is outside the range the game can reach (0 to 1))"},
+    {"a negative dive count", R"({"s":"","i":"level_number&-5","f":"","d":""})",
+     "s= i= f= d=", R"("-5" is outside the range)"},
+    {"money far below zero", R"({"s":"","i":"","f":"money&-1E+38","d":""})",
+     "s= i= f= d=", R"("-1E+38" is outside the range)"},
+    {"a negative earning rate", R"({"s":"","i":"","f":"lastEarningUpgrade&-5","d":""})",
+     "s= i= f= d=", R"("-5" is outside the range)"},
 };
 
 class SaveStoreDamage : public SaveStoreTest, public ::testing::WithParamInterface<DamageCase> {};

@@ -19,15 +19,17 @@
 #include "engine/services/capturing_log.h"
 #include "engine/services/file_prefs.h"
 #include "engine/services/manual_clock.h"
+#include "engine/services/prefs_paths.h"
 
 namespace {
 
 using tc::CapturingLog;
 using tc::FilePrefs;
 
-const std::string kFolder = "/data/tidecatch";
-const std::string kMain = kFolder + "/prefs.json";
-const std::string kBak = kMain + ".bak";
+using prefs_paths::kBak;
+using prefs_paths::kFolder;
+using prefs_paths::kMain;
+using prefs_paths::kTmp;
 
 // The four tables as one comparable text.
 std::string Tables() {

@@ -40,7 +40,7 @@ TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
         {"btn_gone", "missing picture \"btn_gone\" (neither ui/btn_gone.json nor ui/btn_gone.png"},
         {"wide", "ui/wide.json at /radius: must be from 0 to 0.5"},
         {"star", "ui/star.json at /shape: expected one of rect, roundedRect, circle"},
-        {"junk", "ui/junk.png: not a picture stb_image can read"},
+        {"junk", "ui/junk.png: not a picture the window can read"},
         {"../ui/btn", "is not a plain name"},
         {"/etc/passwd", "is not a plain name"},
         {"a\nb", "\"a\\nb\" is not a plain name"},

@@ -111,12 +111,14 @@ TEST_F(LevelManagerTest, NextLevelStoresTheNextIndexAndLoadsItStoppingAtTheLast)
     }
 }
 
+// A stored index the save check lets through (one of the locations the shop offers) that a
+// shorter list of locations lacks.
 TEST_F(LevelManagerTest, AnIndexOutsideTheListLogsItAndPlaysOnFromTheFirstLocation) {
-    for (int stored : {4, 17, -1}) {
+    for (int stored : {2, 3}) {
         SCOPED_TRACE(stored);
         log->Clear();
         Launch("currentLevel&" + std::to_string(stored));
-        LevelManager& loader = Start();
+        LevelManager& loader = Start({"Reef", "Wreck"});
 
         EXPECT_EQ(world.ActiveSceneName(), "Reef");
         ASSERT_EQ(Errors().size(), 1u);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "economy_fixture.h"
@@ -154,6 +155,44 @@ TEST_F(UpgradeLevelsTest, TheFourthLocationHidesTheNewLocationButtonAtStart) {
         Launch(Record("", "levelLocation&" + std::to_string(location), "money&0"));
         StartLocation();
         EXPECT_EQ(here.location.object->activeSelf(), location != 4);
+    }
+}
+
+}  // namespace
+}  // namespace economy_test
+
+namespace economy_test {
+namespace {
+
+// The highest level the save may hold is the one the shop itself stops at: the first whose
+// price no balance can pay (it is no finite float). One level below still has a price.
+TEST(UpgradeLevelLimits, TheSaveAllowsExactlyTheLevelsTheShopCanSell) {
+    const int highest = UpgradeManager::HighestUpgradeLevel();
+    auto price = [](int level) {
+        return std::pow(UpgradeManager::priceMultiplicator, static_cast<float>(level)) *
+               UpgradeManager::startPriceUpgrade;
+    };
+    EXPECT_TRUE(std::isfinite(price(highest - 1)));
+    EXPECT_FALSE(std::isfinite(price(highest)));
+    const auto record = [](const std::string& ints) {
+        return R"({"s":"","i":")" + ints + R"(","f":"money&3.40282347E+38","d":""})";
+    };
+    const struct Case {
+        std::string ints;
+        tc::ValueHealth health;
+    } cases[] = {
+        {"levelDepth&" + std::to_string(highest) + "|levelCapacity&" + std::to_string(highest) +
+             "|levelEarning&" + std::to_string(highest) +
+             "|levelLocation&4|currentLevel&3|sound&1|level_number&2147483647",
+         tc::ValueHealth::Sound},
+        {"levelDepth&" + std::to_string(highest + 1), tc::ValueHealth::Partial},
+        {"levelCapacity&" + std::to_string(highest + 1), tc::ValueHealth::Partial},
+        {"levelEarning&" + std::to_string(highest + 1), tc::ValueHealth::Partial},
+        {"levelLocation&0|currentLevel&0|sound&0|level_number&0", tc::ValueHealth::Sound},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ints);
+        EXPECT_EQ(Data_LoaderController::CheckRecord(record(c.ints)), c.health);
     }
 }
 

@@ -4,10 +4,11 @@
 // folder is opened the way the next start opens it, and the save must load cleanly as the state
 // before the kill or a later one, never empty, partial, or older than the last completed save.
 //
-// Two programs are killed: the game itself (tidecatch --headless), which saves at the start of
-// a new game and when it quits, and the save writer, a helper that saves through the real store
+// Three kinds of run are killed: the game itself (tidecatch --headless), which saves at the start
+// of a new game and when it quits, and the save writer, a helper that saves through the real store
 // in a tight loop and tells each save that returned, so that kills fall mid-save and the state
-// can be checked exactly: the last told save or the one under way.
+// can be checked exactly: the last told save or the one under way; and two games started
+// together on one folder, each killed at its own moment, of which the folder lock lets one play.
 //
 // Usage: tidecatch_kill_runs TIDECATCH SAVE_WRITER WORK_FOLDER
 // TIDECATCH_KILL_RUNS sets the kills per program (default 200); TIDECATCH_KILL_SEED repeats a
@@ -126,13 +127,20 @@ Ending KillAfter(Child child, std::chrono::microseconds delay) {
     return end;
 }
 
+// Whether the kill left a half-written file. Temporary files carry their writer's process id
+// ("prefs.json.tmp-123"); they are removed here as the next game removes them, under the
+// folder's lock, so that each kill is counted on its own.
 bool LeftTempFiles(const std::string& folder) {
-    for (const char* name : {"/prefs.json.tmp", "/prefs.json.bak.tmp"}) {
-        if (std::filesystem::exists(folder + name)) {
-            return true;
+    bool left = false;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("prefs.json.tmp", 0) == 0 || name.rfind("prefs.json.bak.tmp", 0) == 0) {
+            left = true;
+            std::filesystem::remove(entry.path(), ec);
         }
     }
-    return false;
+    return left;
 }
 
 // Opens the folder as the next start would and reads the save record; a problem of any kind
@@ -366,6 +374,73 @@ Figures KillTheWriter(const std::string& writer, const std::string& work, int ki
     return f;
 }
 
+// Two games started together on one folder, each killed at its own random moment: the folder
+// lock lets one play and refuses the other ("another tidecatch (pid N) is using DIR", exit 2),
+// and whatever the kills hit, the save loads whole and never goes back.
+Figures KillTwoGames(const std::string& program, const std::string& work, int pairs,
+                     std::mt19937& random) {
+    const std::string data = work + "/pair-data";
+    std::filesystem::remove_all(data);
+    const std::chrono::microseconds span(60000);
+    auto args = [&](int run) {
+        return std::vector<std::string>{program,      "--headless", "--seed",   std::to_string(run),
+                                        "--data-dir", data,         "--frames", "120"};
+    };
+    Figures f;
+    State before;
+    for (int pair = 1; pair <= pairs; ++pair) {
+        const std::string when = "pair " + std::to_string(pair);
+        const std::string errA = work + "/pair-a-stderr.txt", errB = work + "/pair-b-stderr.txt";
+        const Child a = Spawn(args(2 * pair), false, errA);
+        const Child b = Spawn(args(2 * pair + 1), false, errB);
+        const auto delayA = PickDelay(random, span), delayB = PickDelay(random, span);
+        // Each is killed at its own moment; the later kill waits for its own deadline only.
+        std::thread killA;
+        Ending endA, endB;
+        killA = std::thread([&] { endA = KillAfter(a, delayA); });
+        endB = KillAfter(b, delayB);
+        killA.join();
+        f.runs += 2;
+        for (const auto& [end, err] : {std::pair{&endA, errA}, std::pair{&endB, errB}}) {
+            if (end->killed) {
+                ++f.kills;
+                continue;
+            }
+            ++f.completed;
+            if (end->exitCode == 2) {
+                std::FILE* in = std::fopen(err.c_str(), "r");
+                char line[512] = {};
+                const bool refused =
+                    in && std::fgets(line, sizeof line, in) &&
+                    std::string(line).find("another tidecatch (pid ") != std::string::npos;
+                if (in) {
+                    std::fclose(in);
+                }
+                if (!refused) {
+                    Failure(when + ": exit code 2 without the folder being in use: " + line);
+                }
+            } else if (end->exitCode != 0) {
+                Failure(when + ": ended with exit code " + std::to_string(end->exitCode));
+            }
+        }
+        if (endA.exitCode == 0 && endB.exitCode == 0 && !endA.killed && !endB.killed) {
+            ++f.midWrite;  // one after the other: both played (counted apart)
+        }
+        if (!std::filesystem::exists(data)) {
+            continue;
+        }
+        const std::optional<State> now = Inspect(data, when);
+        if (!now) {
+            continue;
+        }
+        if (!NotOlder(before, *now, false)) {
+            Failure(when + ": the save went back from " + Show(before) + " to " + Show(*now));
+        }
+        before = *now;
+    }
+    return f;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -396,6 +471,13 @@ int main(int argc, char** argv) {
     const Figures saver = KillTheWriter(writer, work, kills, random);
     std::printf("writer: %d runs, %d killed (%d mid-write), %d ended by themselves\n", saver.runs,
                 saver.kills, saver.midWrite, saver.completed);
+    // Pairs are slower (two games a run): a fifth as many, as many more with the variable.
+    const int pairs = std::max(1, kills / 5);
+    const Figures two = KillTwoGames(program, work, pairs, random);
+    std::printf(
+        "pairs: %d games in %d pairs, %d killed, %d ended by themselves (%d pairs "
+        "played one after the other)\n",
+        two.runs, pairs, two.kills, two.completed, two.midWrite);
     if (game.kills < kills || saver.kills < kills) {
         Failure("fewer kills than asked for: the runs ended before the kills");
     }

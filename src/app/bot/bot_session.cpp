@@ -11,6 +11,7 @@
 #include "app/quit_signals.h"
 #include "app/simulated_clock.h"
 #include "core/data_loader_controller.h"
+#include "platform/log.h"
 #include "progression/level_manager.h"
 
 namespace tc::app::bot {
@@ -77,7 +78,8 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode,
             afterFrame();
 
         if (!w.LastSceneError().empty()) {
-            error = "broken content: " + w.LastSceneError();
+            error = "stopped: the content is broken (the error is told above)";  // the world logged
+                                                                                 // the error itself
             exitCode = 2;
             return false;
         }
@@ -140,8 +142,8 @@ int PlayBot(const AppOptions& options, const BotPrinter& print, balance::Balance
     BotSession session(events);
     std::string error;
     if (!session.Open(options, error, beforeLaunch)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-        return 2;
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+        return session.host().failureExitCode();
     }
     world = &session.world();
 
@@ -169,7 +171,7 @@ int PlayBot(const AppOptions& options, const BotPrinter& print, balance::Balance
     int exitCode = 0;
     const bool ok = session.Run(limits, error, exitCode, afterFrame);
     if (!ok)
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
     session.Quit();
     if (record) {
         sample(world->time(), Data_LoaderController::GetFloat("money"));

@@ -1,8 +1,15 @@
 #include "engine/content/content_files.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace tc {
@@ -49,16 +56,97 @@ bool DiskContentFiles::Exists(std::string_view path) const {
 }
 
 std::optional<std::string> DiskContentFiles::Read(std::string_view path) const {
-    if (!Exists(path))
+    ContentRead read = ReadFile(path, kNoLimit);
+    if (read.kind != ContentRead::Kind::Ok)
         return std::nullopt;
-    std::ifstream in(FullPath(path), std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        return std::nullopt;
-    return text.str();
+    return std::move(read.text);
+}
+
+namespace {
+
+// The path with every link resolved, or empty with errno set.
+std::string Resolved(const std::string& path) {
+    char* real = ::realpath(path.c_str(), nullptr);
+    if (real == nullptr)
+        return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+}  // namespace
+
+ContentRead DiskContentFiles::ReadFile(std::string_view path, std::size_t maxBytes) const {
+    ContentRead out;
+    auto failed = [&](std::string why) {
+        out.kind = ContentRead::Kind::Failed;
+        out.error = std::move(why);
+        return out;
+    };
+    const std::string full = FullPath(path);
+    const std::string real = Resolved(full);
+    if (real.empty()) {
+        if (errno == ENOENT || errno == ENOTDIR)
+            return out;  // missing
+        return failed(std::string("cannot be read: ") + std::strerror(errno));
+    }
+    const std::string realRoot = Resolved(root_.empty() ? "." : root_);
+    if (realRoot.empty())
+        return failed(std::string("cannot be read: the content folder: ") + std::strerror(errno));
+    if (real.compare(0, realRoot.size(), realRoot) != 0 ||
+        (real.size() > realRoot.size() && real[realRoot.size()] != '/' && realRoot != "/"))
+        return failed("is a symbolic link that leads out of the content folder (to " + real +
+                      "), which is never followed");
+    const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return failed(std::string("cannot be read: ") + std::strerror(errno));
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat st;
+    if (::fstat(fd, &st) != 0)
+        return failed(std::string("cannot be read: ") + std::strerror(errno));
+    if (!S_ISREG(st.st_mode))
+        return S_ISDIR(st.st_mode) ? out : failed("is not a regular file");
+    auto tooLarge = [&] {
+        return failed("is larger than " + std::to_string(maxBytes) +
+                      " bytes, the most a content file of its kind may hold");
+    };
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        return tooLarge();
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return failed(std::string("cannot be read: ") + std::strerror(errno));
+        }
+        if (n == 0)
+            break;
+        if (static_cast<std::size_t>(n) > maxBytes - out.text.size())
+            return tooLarge();
+        out.text.append(buf, static_cast<std::size_t>(n));
+    }
+    out.kind = ContentRead::Kind::Ok;
+    return out;
+}
+
+ContentRead ContentFiles::ReadFile(std::string_view path, std::size_t maxBytes) const {
+    ContentRead out;
+    std::optional<std::string> text = Read(path);
+    if (!text)
+        return out;
+    if (text->size() > maxBytes) {
+        out.kind = ContentRead::Kind::Failed;
+        out.error = "is larger than " + std::to_string(maxBytes) +
+                    " bytes, the most a content file of its kind may hold";
+        return out;
+    }
+    out.kind = ContentRead::Kind::Ok;
+    out.text = std::move(*text);
+    return out;
 }
 
 std::optional<std::string> MemoryContentFiles::Read(std::string_view path) const {

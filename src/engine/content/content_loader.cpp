@@ -1,9 +1,13 @@
 #include "engine/content/content_loader.h"
 
 #include <algorithm>
+#include <optional>
+#include <set>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/world/engine_world.h"
+#include "platform/log.h"
 
 namespace tc {
 namespace {
@@ -15,6 +19,10 @@ constexpr std::string_view kInstanceKeys[] = {"prefab", "name",      "tag",     
 constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 // Deeper hierarchies than this are taken for broken (or hostile) files, not scenes.
 constexpr int kMaxObjectDepth = 128;
+// The most objects one load (a scene, a prefab, with every instance inside) may build. A few
+// prefabs that each hold several instances of the next multiply into millions; the shipped
+// scenes build a few hundred.
+constexpr int kMaxObjectsPerLoad = 20000;
 
 std::string KnownKeys(std::span<const std::string_view> keys) {
     std::string s;
@@ -268,6 +276,13 @@ GameObject* ContentLoader::Build::CreateObject(const Json& json, const std::stri
     }
     if (json.contains("prefab"))
         return CreateInstance(json, pointer, parent, templateRoot, depth);
+    if (++loader_.objectsBuilt_ > kMaxObjectsPerLoad) {
+        Fail(pointer, scopes_.front()->reader.file() + " would build more than " +
+                          std::to_string(kMaxObjectsPerLoad) +
+                          " objects (prefab instances inside prefab instances multiply); the "
+                          "limit is reached here");
+        return nullptr;
+    }
     for (auto it = json.begin(); it != json.end(); ++it)
         if (!IsOneOf(it.key(), kObjectKeys)) {
             Fail(PointerTo(pointer, it.key()),
@@ -613,6 +628,7 @@ ContentLoader::~ContentLoader() = default;
 
 void ContentLoader::Begin() {
     if (depth_++ == 0) {
+        objectsBuilt_ = 0;
         newPrefabs_.clear();
         newAssets_.clear();
         builtRoots_.clear();
@@ -645,14 +661,44 @@ bool ContentLoader::Fail(ContentError e, std::string& error) {
 
 bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out,
                               ContentError& error) {
-    std::optional<std::string> text = files_->Read(path);
-    if (!text) {
+    const std::string_view kind(what);
+    const std::size_t limit = kind == "scene"    ? kMaxSceneFileBytes
+                              : kind == "prefab" ? kMaxPrefabFileBytes
+                                                 : kMaxAssetFileBytes;
+    ContentRead read = files_->ReadFile(path, limit);
+    if (read.kind == ContentRead::Kind::Missing) {
         error = ContentError::At(
             "", "", std::string("missing ") + what + " file \"" + std::string(path) + "\"");
         return false;
     }
+    if (read.kind == ContentRead::Kind::Failed) {
+        error = ContentError::At(std::string(path), "", std::string(what) + " file " + read.error);
+        return false;
+    }
+    const std::optional<std::string> text = std::move(read.text);
+    // A key written twice in one object would silently lose the first value.
+    std::vector<std::set<std::string>> keys;
+    std::string repeated;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json& parsed) {
+        if (event == Json::parse_event_t::object_start) {
+            keys.emplace_back();
+        } else if (event == Json::parse_event_t::object_end) {
+            keys.pop_back();
+        } else if (event == Json::parse_event_t::key && !keys.empty() &&
+                   !keys.back().insert(parsed.get<std::string>()).second && repeated.empty()) {
+            repeated = parsed.get<std::string>();
+        }
+        return true;
+    };
     try {
-        out = Json::parse(*text);
+        out = Json::parse(*text, noteKeys);
+        if (!repeated.empty()) {
+            error = ContentError::At(std::string(path), "",
+                                     "the key \"" + OnOneLine(repeated) +
+                                         "\" appears more than once in one object (only the last "
+                                         "would count): write it once");
+            return false;
+        }
     } catch (const Json::parse_error& e) {
         std::size_t line = 0, column = 0;
         LineAndColumn(*text, e.byte, line, column);

@@ -24,6 +24,10 @@
 // root's own name comes first), then call lists and ValidateContent checks run. Awake/OnEnable
 // come when the outermost activation batch closes, after everything is wired.
 //
+// Bounds: each kind of file has a size limit (content_files.h), a key may appear once in one
+// object, and one load builds at most a fixed number of objects, so that prefabs holding
+// instances of each other cannot multiply into millions.
+//
 // Errors: the first problem stops the load with one message naming the file, the JSON pointer
 // and the problem (ContentError::Message). A failed load leaves nothing behind: the objects it
 // built are destroyed and prefabs and assets first loaded by it are dropped from the caches.
@@ -119,6 +123,7 @@ class ContentLoader {
 
     // The outermost load in progress: what it added, so a failure can take it back.
     int depth_ = 0;
+    int objectsBuilt_ = 0;
     std::vector<std::string> newPrefabs_;
     std::vector<std::string> newAssets_;
     std::vector<Ref<GameObject>> builtRoots_;

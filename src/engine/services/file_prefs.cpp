@@ -1,5 +1,7 @@
 #include "engine/services/file_prefs.h"
 
+#include <unistd.h>
+
 #include <utility>
 
 #include "engine/services/file_system.h"
@@ -27,9 +29,11 @@ FilePrefs::FilePrefs(std::string folder, FileSystem& fs, const Clock& clock, Log
                      CheckedKey checked)
     : folder_(std::move(folder)),
       path_(JoinPath(folder_, kFileName)),
-      tmpPath_(path_ + ".tmp"),
+      // Named after the writer, so that a second writer (which the folder lock should have
+      // refused) can never rename away or truncate the first one's half-written file.
+      tmpPath_(path_ + ".tmp-" + std::to_string(::getpid())),
       bakPath_(path_ + ".bak"),
-      bakTmpPath_(path_ + ".bak.tmp"),
+      bakTmpPath_(path_ + ".bak.tmp-" + std::to_string(::getpid())),
       fs_(fs),
       clock_(clock),
       log_(log),
@@ -60,11 +64,14 @@ FilePrefs::Loaded FilePrefs::Load(const std::string& path) {
     if (read.kind == FsRead::Kind::Absent) {
         return out;
     }
-    out.kind = Loaded::Kind::Damaged;
     if (read.kind == FsRead::Kind::Failed) {
+        // No permission, too many open files, an I/O error: nothing is known about the bytes,
+        // so the file is not damaged, only out of reach for now.
+        out.kind = read.NameHoldsNoFileOfOurs() ? Loaded::Kind::Damaged : Loaded::Kind::Unreadable;
         out.why = "cannot be read: " + read.error;
         return out;
     }
+    out.kind = Loaded::Kind::Damaged;
     nlohmann::json json;
     try {
         json = nlohmann::json::parse(read.bytes);
@@ -110,7 +117,7 @@ std::string FilePrefs::MoveAside(const std::string& path, std::string& error) {
         error = s.error;
         return {};
     }
-    fs_.SyncFolder(folder_);
+    (void)fs_.SyncFolder(folder_);  // the file is aside either way; durability is a bonus here
     return aside;
 }
 
@@ -119,121 +126,171 @@ void FilePrefs::Take(Loaded&& file) {
     foreign_ = std::move(file.foreign);
 }
 
+void FilePrefs::Tell(const std::string& part) {
+    told_ += (told_.empty() ? "" : "; ") + part;
+}
+
+void FilePrefs::TellSkipped(const Loaded& file, const std::string& path) {
+    if (!file.skipped.empty()) {
+        Tell(path + ": skipped members that are not texts (kept in the file as they are): " +
+             file.skipped);
+    }
+}
+
+void FilePrefs::FlushTold() {
+    if (!told_.empty()) {
+        log_.Error(told_);
+        told_.clear();
+    }
+}
+
+void FilePrefs::StayInMemory(const std::string& path, const std::string& error) {
+    Tell("it could not be moved aside (" + error +
+         "), so it is left untouched and preferences are kept in memory only");
+    memoryOnly_ = true;
+    unsavedReason_ = path + " is damaged and could not be moved aside, so nothing was saved";
+    FlushTold();
+}
+
+void FilePrefs::Refuse(const std::string& path, const Loaded& file) {
+    // Playing on would start a new game over a save that is only out of reach: nothing is moved
+    // or written, and the owner stops with this reason.
+    memoryOnly_ = true;
+    values_.clear();
+    foreign_.clear();
+    openFailure_ = path + " " + file.why + " (it is left as it is)";
+    unsavedReason_ = openFailure_;
+    FlushTold();  // what was already done (a damaged prefs.json moved aside) is told as well
+    log_.Error(openFailure_);
+}
+
+bool FilePrefs::SetAsideDamaged(const std::string& path, const std::string& what) {
+    Tell(path + " " + what);
+    std::string error;
+    const std::string aside = MoveAside(path, error);
+    if (aside.empty()) {
+        StayInMemory(path, error);
+        return false;
+    }
+    Tell("moved aside as " + aside);
+    return true;
+}
+
+void FilePrefs::RemoveStaleTemporaries() {
+    // Left over from a write of this process id that was cut short, or from a build that named
+    // them without it; never the only copy of anything. Another writer's names are its own.
+    for (const std::string& stale : {tmpPath_, bakTmpPath_, path_ + ".tmp", path_ + ".bak.tmp"}) {
+        if (fs_.Exists(stale)) {
+            (void)fs_.Remove(stale);
+        }
+    }
+}
+
 void FilePrefs::Open() {
     if (FsStatus s = fs_.MakeFolders(folder_, kFolderMode); !s) {
         log_.Error("cannot create the data folder: " + s.error);
     }
-    // Left over from a write that was cut short; never the only copy of anything.
-    for (const std::string& stale : {tmpPath_, bakTmpPath_}) {
-        if (fs_.Exists(stale)) {
-            fs_.Remove(stale);
-        }
-    }
-
-    // Everything found is told in this one line.
-    std::string told;
-    auto tell = [&](const std::string& part) { told += (told.empty() ? "" : "; ") + part; };
-    auto tellSkipped = [&](const Loaded& file, const std::string& path) {
-        if (!file.skipped.empty()) {
-            tell(path + ": skipped members that are not texts (kept in the file as they are): " +
-                 file.skipped);
-        }
-    };
-    auto stayInMemory = [&](const std::string& path, const std::string& error) {
-        tell("it could not be moved aside (" + error +
-             "), so it is left untouched and preferences are kept in memory only");
-        memoryOnly_ = true;
-        unsavedReason_ = path + " is damaged and could not be moved aside, so nothing was saved";
-        log_.Error(told);
-    };
+    RemoveStaleTemporaries();
 
     Loaded main = Load(path_);
-    const ValueHealth mainHealth = HealthOf(main);
-    if (main.kind == Loaded::Kind::Ok) {
-        if (mainHealth != ValueHealth::Sound) {
-            Loaded bak = Load(bakPath_);
-            if (bak.kind == Loaded::Kind::Ok && HealthOf(bak) > mainHealth) {
-                // The rest of prefs.json is newer and sound; only the checked value comes from
-                // the backup. The whole file is kept aside first, with the text that failed.
-                const bool present = main.values.count(checked_.key) != 0;
-                tell(path_ + ": \"" + checked_.key + "\" " + HealthWords(mainHealth, present));
-                std::string error;
-                const std::string aside = MoveAside(path_, error);
-                Loaded merged = std::move(main);
-                merged.values.insert_or_assign(checked_.key, bak.values.at(checked_.key));
-                merged.foreign.erase(checked_.key);
-                if (aside.empty()) {
-                    Take(std::move(merged));
-                    return stayInMemory(path_, error);
-                }
-                tell("moved aside as " + aside + "; took \"" + checked_.key + "\" from " +
-                     bakPath_);
-                tellSkipped(merged, path_);
-                Take(std::move(merged));
-                log_.Error(told);
-                Persist();  // prefs.json again; the .bak stays as it is
+    switch (main.kind) {
+        case Loaded::Kind::Unreadable:
+            return Refuse(path_, main);
+        case Loaded::Kind::Ok:
+            return OpenReadable(std::move(main));
+        case Loaded::Kind::Damaged:
+            if (!SetAsideDamaged(path_, main.why)) {
                 return;
             }
+            break;
+        case Loaded::Kind::Absent:
+            break;
+    }
+    RestoreFromBackup(main.kind == Loaded::Kind::Absent);
+}
+
+void FilePrefs::OpenReadable(Loaded&& main) {
+    const ValueHealth mainHealth = HealthOf(main);
+    if (mainHealth != ValueHealth::Sound) {
+        Loaded bak = Load(bakPath_);
+        if (bak.kind == Loaded::Kind::Unreadable) {
+            // The backup may hold the better record; choosing without it could lose it.
+            return Refuse(bakPath_, bak);
         }
-        if (!checked_.key.empty() && main.values.count(checked_.key) == 0) {
-            // Every file the game writes holds the checked key; one without it was damaged or
-            // edited, and what it does hold is kept aside before the first set replaces it.
-            tell(path_ + ": \"" + checked_.key + "\" is missing and there is no backup of it");
-            std::string error;
-            const std::string aside = MoveAside(path_, error);
-            if (aside.empty()) {
-                Take(std::move(main));
-                return stayInMemory(path_, error);
-            }
-            tell("moved aside as " + aside + "; its other values are kept");
-            tellSkipped(main, path_);
-            Take(std::move(main));
-            log_.Error(told);
-            return;
+        if (bak.kind == Loaded::Kind::Ok && HealthOf(bak) > mainHealth) {
+            return TakeRecordFromBackup(std::move(main), mainHealth, bak);
         }
-        tellSkipped(main, path_);
-        currentBytes_ = main.bytes;
-        haveCurrentFile_ = true;
+    }
+    if (!checked_.key.empty() && main.values.count(checked_.key) == 0) {
+        return KeepAsideWithoutRecord(std::move(main));
+    }
+    TellSkipped(main, path_);
+    currentBytes_ = main.bytes;
+    haveCurrentFile_ = true;
+    Take(std::move(main));
+    FlushTold();
+}
+
+void FilePrefs::TakeRecordFromBackup(Loaded&& main, ValueHealth mainHealth, const Loaded& bak) {
+    // The rest of prefs.json is newer and sound; only the checked value comes from the backup.
+    // The whole file is kept aside first, with the text that failed.
+    const bool present = main.values.count(checked_.key) != 0;
+    Tell(path_ + ": \"" + checked_.key + "\" " + HealthWords(mainHealth, present));
+    std::string error;
+    const std::string aside = MoveAside(path_, error);
+    main.values.insert_or_assign(checked_.key, bak.values.at(checked_.key));
+    main.foreign.erase(checked_.key);
+    if (aside.empty()) {
         Take(std::move(main));
-        if (!told.empty()) {
-            log_.Error(told);
-        }
-        return;
+        return StayInMemory(path_, error);
     }
+    Tell("moved aside as " + aside + "; took \"" + checked_.key + "\" from " + bakPath_);
+    TellSkipped(main, path_);
+    Take(std::move(main));
+    FlushTold();
+    Persist();  // prefs.json again; the .bak stays as it is
+}
 
-    if (main.kind == Loaded::Kind::Damaged) {
-        tell(path_ + " " + main.why);
-        std::string error;
-        const std::string aside = MoveAside(path_, error);
-        if (aside.empty()) {
-            return stayInMemory(path_, error);
-        }
-        tell("moved aside as " + aside);
+void FilePrefs::KeepAsideWithoutRecord(Loaded&& main) {
+    // Every file the game writes holds the checked key; one without it was damaged or edited,
+    // and what it does hold is kept aside before the first set replaces it.
+    Tell(path_ + ": \"" + checked_.key + "\" is missing and there is no backup of it");
+    std::string error;
+    const std::string aside = MoveAside(path_, error);
+    if (aside.empty()) {
+        Take(std::move(main));
+        return StayInMemory(path_, error);
     }
+    Tell("moved aside as " + aside + "; its other values are kept");
+    TellSkipped(main, path_);
+    Take(std::move(main));
+    FlushTold();
+}
 
+void FilePrefs::RestoreFromBackup(bool mainMissing) {
     Loaded bak = Load(bakPath_);
-    if (bak.kind == Loaded::Kind::Ok) {
-        tell(main.kind == Loaded::Kind::Absent
-                 ? path_ + " is missing; restored the preferences from " + bakPath_
-                 : "restored the preferences from " + bakPath_);
-        tellSkipped(bak, bakPath_);
-        Take(std::move(bak));
-        log_.Error(told);
-        Persist();  // prefs.json again; the .bak stays as it is
-        return;
+    switch (bak.kind) {
+        case Loaded::Kind::Unreadable:
+            return Refuse(bakPath_, bak);
+        case Loaded::Kind::Ok:
+            Tell(mainMissing ? path_ + " is missing; restored the preferences from " + bakPath_
+                             : "restored the preferences from " + bakPath_);
+            TellSkipped(bak, bakPath_);
+            Take(std::move(bak));
+            FlushTold();
+            Persist();  // prefs.json again; the .bak stays as it is
+            return;
+        case Loaded::Kind::Damaged:
+            if (!SetAsideDamaged(bakPath_, bak.why)) {
+                return;
+            }
+            break;
+        case Loaded::Kind::Absent:
+            break;
     }
-    if (bak.kind == Loaded::Kind::Damaged) {
-        tell(bakPath_ + " " + bak.why);
-        std::string error;
-        const std::string aside = MoveAside(bakPath_, error);
-        if (aside.empty()) {
-            return stayInMemory(bakPath_, error);
-        }
-        tell("moved aside as " + aside);
-    }
-    if (!told.empty()) {
-        tell("no readable preferences in " + folder_ + ", so the store starts empty");
-        log_.Error(told);
+    if (!told_.empty()) {
+        Tell("no readable preferences in " + folder_ + ", so the store starts empty");
+        FlushTold();
     }
 }
 
@@ -264,7 +321,7 @@ void FilePrefs::Persist() {
     auto fail = [&](const FsStatus& s) {
         ReportWriteFailure("could not save the preferences to " + path_ + ": " + s.error, s.code);
         if (fs_.Exists(tmpPath_)) {
-            fs_.Remove(tmpPath_);
+            (void)fs_.Remove(tmpPath_);
         }
     };
 
@@ -287,7 +344,7 @@ void FilePrefs::Persist() {
             log_.Error("could not refresh the backup " + bakPath_ + ": " + s.error);
         }
         if (!s && fs_.Exists(bakTmpPath_)) {
-            fs_.Remove(bakTmpPath_);
+            (void)fs_.Remove(bakTmpPath_);
         }
     }
     if (FsStatus s = fs_.Rename(tmpPath_, path_); !s) {

@@ -1,15 +1,17 @@
 #pragma once
 // The preferences store on disk: prefs.json in the data folder, one JSON object of key -> text.
 //
-// Every set is written through at once, crash-safely: the new text goes to prefs.json.tmp, which
-// is fsynced and renamed over prefs.json, and then the folder is fsynced. Before the rename the
-// text of the file being replaced is kept as prefs.json.bak (written the same way), so the
+// Every set is written through at once, crash-safely: the new text goes to prefs.json.tmp-<pid>,
+// which is fsynced and renamed over prefs.json, and then the folder is fsynced. Before the rename
+// the text of the file being replaced is kept as prefs.json.bak (written the same way), so the
 // previous good state survives even a file that is later damaged on disk.
 //
 // Opening, in order:
 // - prefs.json is read only when it is a regular file of at most kMaxFileBytes (never through a
 //   link, never blocking on a FIFO). Anything else, and a file that does not parse as a JSON
-//   object, is damaged.
+//   object, is damaged. A file that is there but cannot be opened or read (no permission, too
+//   many open files, an I/O error) is not damage: it is left as it is, the store holds nothing
+//   and writes nothing, and openFailure() says why (the same for the backup when it is needed).
 // - A member whose value is not a text (a key someone else added, a mistyped value) is skipped
 //   and named in the log; it is never a reason to drop the rest of the file. Such members are
 //   written back unchanged, so nothing in the file is lost.
@@ -75,6 +77,10 @@ class FilePrefs final : public PrefsStore {
     bool lastWriteOk() const { return lastWriteOk_; }
     // Empty when every value set so far is on disk; otherwise why not, for the player.
     const std::string& unsavedReason() const { return unsavedReason_; }
+    // Not empty when prefs.json or its backup exists but could not be read (no permission, too
+    // many open files, an I/O error): the store then holds nothing, writes nothing and leaves
+    // both files as they are, and its owner should stop rather than play over the save.
+    const std::string& openFailure() const { return openFailure_; }
 
   private:
     using Values = std::map<std::string, std::string, std::less<>>;
@@ -82,15 +88,34 @@ class FilePrefs final : public PrefsStore {
     using Foreign = std::map<std::string, nlohmann::json, std::less<>>;
 
     struct Loaded {
-        enum class Kind { Absent, Damaged, Ok } kind = Kind::Absent;
+        // Unreadable: it could not be opened or read (no permission, too many open files, an
+        // I/O error), which says nothing about its bytes. Damaged: its bytes do not parse, or
+        // the name holds something that is not a file of ours.
+        enum class Kind { Absent, Unreadable, Damaged, Ok } kind = Kind::Absent;
         Values values;
         Foreign foreign;
         std::string bytes;
-        std::string why;      // when Damaged
+        std::string why;      // when Damaged or Unreadable
         std::string skipped;  // members that are not texts, when Ok
     };
 
+    // Opening, step by step (see the top of this file).
     void Open();
+    void RemoveStaleTemporaries();
+    void OpenReadable(Loaded&& main);
+    void TakeRecordFromBackup(Loaded&& main, ValueHealth mainHealth, const Loaded& bak);
+    void KeepAsideWithoutRecord(Loaded&& main);
+    void RestoreFromBackup(bool mainMissing);
+    // Moves a damaged file aside and tells it; false when it could not be moved (the store then
+    // stays in memory only).
+    bool SetAsideDamaged(const std::string& path, const std::string& what);
+    void StayInMemory(const std::string& path, const std::string& error);
+    void Refuse(const std::string& path, const Loaded& file);
+    // Everything found while opening is told in one error line.
+    void Tell(const std::string& part);
+    void TellSkipped(const Loaded& file, const std::string& path);
+    void FlushTold();
+
     Loaded Load(const std::string& path);
     ValueHealth HealthOf(const Loaded& file) const;
     // Renames a damaged file aside; the new name, or empty (with `error` set) when it failed.
@@ -111,6 +136,8 @@ class FilePrefs final : public PrefsStore {
     bool memoryOnly_ = false;
     bool lastWriteOk_ = true;
     std::string unsavedReason_;
+    std::string openFailure_;
+    std::string told_;
     std::set<int> failureKindsTold_;
 };
 

@@ -166,6 +166,7 @@ FsRead PosixFileSystem::ReadFile(const std::string& path, std::size_t maxBytes) 
     auto failed = [&](const FsStatus& s) {
         out.kind = FsRead::Kind::Failed;
         out.error = s.error;
+        out.code = s.code;
         out.bytes.clear();
         return out;
     };

@@ -9,6 +9,7 @@
 // FIFO or a device under one of our names is reported as a failure (without blocking), so the
 // caller can move it aside like any other damaged file. Nothing is followed out of the folder.
 
+#include <cerrno>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -26,6 +27,16 @@ struct FsRead {
     Kind kind = Kind::Absent;
     std::string bytes;  // when Ok
     std::string error;  // when Failed
+    int code = 0;       // when Failed: the errno value behind it, 0 when there is none
+
+    // A failure that comes from what the name holds (a link, a FIFO, a folder, a file far larger
+    // than ours): no file of ours is there, which is damage like bytes that do not parse. Every
+    // other failure (no permission, too many open files, an I/O error) says nothing about the
+    // file and may clear up by itself.
+    bool NameHoldsNoFileOfOurs() const {
+        return kind == Kind::Failed && (code == ELOOP || code == ENXIO || code == EISDIR ||
+                                        code == EINVAL || code == EFBIG);
+    }
 };
 
 class FileSystem {
@@ -36,8 +47,8 @@ class FileSystem {
 
     // Reads a whole regular file. A file larger than `maxBytes` is a failure, and so is
     // anything that is not a regular file (see above).
-    virtual FsRead ReadFile(const std::string& path, std::size_t maxBytes) = 0;
-    FsRead ReadFile(const std::string& path) { return ReadFile(path, kNoLimit); }
+    [[nodiscard]] virtual FsRead ReadFile(const std::string& path, std::size_t maxBytes) = 0;
+    [[nodiscard]] FsRead ReadFile(const std::string& path) { return ReadFile(path, kNoLimit); }
     // True when something (a file or a folder) has this name.
     virtual bool Exists(const std::string& path) = 0;
     // Creates the folder and any missing parents with the given mode; fine when it exists.

@@ -8,6 +8,8 @@
 #include <type_traits>
 #include <variant>
 
+#include <unistd.h>
+
 #include <nlohmann/json.hpp>
 
 #include "engine/services/file_system.h"
@@ -165,6 +167,9 @@ JsonlOutbox::JsonlOutbox(const std::string& dataFolder, std::string_view fileNam
     if (read.kind == FsRead::Kind::Failed) {
         Fail("read it (numbering starts at 1)", read.error);
     }
+    if (read.kind == FsRead::Kind::Ok) {
+        CutTornTail(read.bytes);
+    }
     const OutboxTail tail =
         read.kind == FsRead::Kind::Ok ? ReadOutboxTail(read.bytes) : OutboxTail{};
     size_ = read.kind == FsRead::Kind::Ok ? read.bytes.size() : 0;
@@ -177,6 +182,72 @@ JsonlOutbox::JsonlOutbox(const std::string& dataFolder, std::string_view fileNam
             nextSeq_ = ReadOutboxTail(newest.bytes).nextSeq;
         }
     }
+}
+
+JsonlOutbox::~JsonlOutbox() = default;
+
+std::string JsonlOutbox::TempPath() const {
+    return path_ + ".tmp-" + std::to_string(::getpid());
+}
+
+void JsonlOutbox::CutTornTail(std::string& bytes) {
+    const std::size_t lineStart =
+        bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+    if (lineStart == bytes.size() ||
+        ordered_json::parse(std::string_view(bytes).substr(lineStart), nullptr, false)
+            .is_object()) {
+        return;  // ends whole, or with a whole line that only lacks its line break
+    }
+    // A line cut short (a crash, a full disk): its bytes are kept in a file of their own, and
+    // the outbox is written again without them, so that every line in it reads.
+    const std::string torn = bytes.substr(lineStart);
+    const std::string tmp = TempPath();
+    std::string keptAs;
+    FsStatus s = fs_.WriteFile(tmp, torn, 0600);
+    if (s) {
+        s = fs_.SyncFile(tmp);
+    }
+    if (s) {
+        s = MoveAsideUnique(fs_, tmp, path_ + ".torn-" + clock_.Now().ToFileStamp(), keptAs);
+    }
+    if (s) {
+        s = fs_.WriteFile(tmp, std::string_view(bytes).substr(0, lineStart), 0600);
+    }
+    if (s) {
+        s = fs_.SyncFile(tmp);
+    }
+    if (s) {
+        s = fs_.Rename(tmp, path_);
+    }
+    if (s) {
+        s = fs_.SyncFolder(folder_);
+    }
+    if (!s) {
+        if (fs_.Exists(tmp)) {
+            (void)fs_.Remove(tmp);
+        }
+        // Left as it is: the next line starts on a line of its own all the same.
+        Fail("cut its last line, which was cut short", s.error);
+        return;
+    }
+    faults_->log().Error("analytics outbox " + OnOneLine(path_) +
+                         ": its last line was cut short (" + std::to_string(torn.size()) +
+                         " bytes); it is kept as " + OnOneLine(keptAs) +
+                         " and cut from the outbox");
+    bytes.resize(lineStart);
+}
+
+void JsonlOutbox::TellLost(std::size_t unsent) const {
+    if (unsent == 0 && dropped_ == 0) {
+        return;
+    }
+    std::string message = "analytics outbox " + OnOneLine(path_) + ": " +
+                          std::to_string(unsent + dropped_) +
+                          " line(s) of this run never reached it";
+    if (dropped_ != 0) {
+        message += " (" + std::to_string(dropped_) + " dropped beyond the cap of unsent lines)";
+    }
+    faults_->log().Error(message + "; see the earlier error for why");
 }
 
 std::int64_t JsonlOutbox::NextSeq() {
@@ -218,7 +289,8 @@ bool JsonlOutbox::SetAside() {
         ++nextSetAside_;
     }
     const std::string aside = SetAsidePath(nextSetAside_);
-    FsStatus s = fs_.Rename(path_, aside);
+    // Never over a file another writer set aside in the meantime.
+    FsStatus s = fs_.RenameNoReplace(path_, aside);
     if (s) {
         s = fs_.SyncFolder(folder_);
     }
@@ -313,6 +385,12 @@ JsonlAnalyticsEvents::JsonlAnalyticsEvents(const std::string& dataFolder,
                                            const OutboxContext& context)
     : outbox_(dataFolder, "events.jsonl", context) {}
 
+JsonlAnalyticsEvents::~JsonlAnalyticsEvents() {
+    // Every send tried them again (the game sends at every event); what the disk refused to
+    // the end of the run is told, not silently gone.
+    outbox_.TellLost(buffer_.size());
+}
+
 void JsonlAnalyticsEvents::ReportEvent(std::string_view name, const AnalyticsParams& params) {
     ordered_json line = LineHead(outbox_);
     line["name"] = name;
@@ -334,6 +412,10 @@ void JsonlAnalyticsEvents::SendBufferNow() {
 JsonlAnalyticsProgression::JsonlAnalyticsProgression(const std::string& dataFolder,
                                                      const OutboxContext& context)
     : outbox_(dataFolder, "progression.jsonl", context) {}
+
+JsonlAnalyticsProgression::~JsonlAnalyticsProgression() {
+    outbox_.TellLost(unsent_.size());
+}
 
 void JsonlAnalyticsProgression::ReportProgression(ProgressionStatus status, std::string_view name) {
     ordered_json line = LineHead(outbox_);

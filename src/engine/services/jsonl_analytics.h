@@ -19,8 +19,12 @@
 //   failure is logged once per kind of failure (a full disk, no permission, ...) for as long as
 //   it lasts, however many outboxes and attempts it hits. Should the disk refuse lines for very
 //   long, the oldest unsent ones are dropped beyond a cap, and that is logged too.
-// - A line cut short by a crash is closed with a line break before the next line is appended,
-//   so it can never swallow the next line.
+// - A last line cut short (a crash, a full disk) is cut from the file when the outbox is opened,
+//   its bytes kept in events.jsonl.torn-<yyyyMMdd-HHmmss>[-n], so every line of an outbox reads.
+//   One cut short during this run, or one that could not be cut, is closed with a line break
+//   before the next line is appended, so it can never swallow the next line.
+// - Lines that never reached the file by the end of the run (the disk refused them to the last,
+//   or they were dropped beyond the cap) are counted in one error line when the outbox closes.
 // - An outbox that has grown past the size limit is set aside whole before the next append, as
 //   events.1.jsonl, events.2.jsonl, ... (the highest number holds the newest lines); nothing is
 //   ever cut from a file. If it cannot be set aside the lines go on being appended to it.
@@ -96,6 +100,13 @@ class JsonlOutbox {
   public:
     JsonlOutbox(const std::string& dataFolder, std::string_view fileName,
                 const OutboxContext& context);
+    ~JsonlOutbox();
+    JsonlOutbox(const JsonlOutbox&) = delete;
+    JsonlOutbox& operator=(const JsonlOutbox&) = delete;
+
+    // Logs how many lines of this run never reached the file: `unsent` still waiting, and
+    // those dropped beyond the cap. Nothing when there are none.
+    void TellLost(std::size_t unsent) const;
 
     std::int64_t NextSeq();
     // Appends the lines (each without its line break) and syncs the file. True when the lines
@@ -114,6 +125,10 @@ class JsonlOutbox {
     const std::string& session() const { return session_; }
 
   private:
+    // When the bytes end in a line cut short, keeps that line aside and writes the file again
+    // without it; `bytes` is then what the file holds.
+    void CutTornTail(std::string& bytes);
+    std::string TempPath() const;
     bool SetAside();
     // Makes what was appended durable; false (logged) on failure.
     bool Sync();
@@ -141,6 +156,7 @@ class JsonlOutbox {
 class JsonlAnalyticsEvents final : public AnalyticsEvents {
   public:
     JsonlAnalyticsEvents(const std::string& dataFolder, const OutboxContext& context);
+    ~JsonlAnalyticsEvents() override;
 
     void ReportEvent(std::string_view name, const AnalyticsParams& params) override;
     void SendBufferNow() override;
@@ -157,6 +173,7 @@ class JsonlAnalyticsEvents final : public AnalyticsEvents {
 class JsonlAnalyticsProgression final : public AnalyticsProgression {
   public:
     JsonlAnalyticsProgression(const std::string& dataFolder, const OutboxContext& context);
+    ~JsonlAnalyticsProgression() override;
 
     void Initialize() override {}
     void ReportProgression(ProgressionStatus status, std::string_view name) override;

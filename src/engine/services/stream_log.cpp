@@ -14,9 +14,10 @@ namespace tc {
 std::string FormatLogLine(LogLevel level, std::string_view message,
                           const std::string* contextName) {
     std::string line = level == LogLevel::Error ? "[error] " : "[debug] ";
-    line += message;
+    // One message, one line, whatever a path or a name in it holds.
+    line += OnOneLine(message);
     if (contextName != nullptr) {
-        line += " (context: " + *contextName + ")";
+        line += " (context: " + OnOneLine(*contextName) + ")";
     }
     line += '\n';
     return line;
@@ -39,8 +40,8 @@ StreamLog::StreamLog(std::FILE* console, const std::string& filePath) : console_
             ::close(fd);
         }
         if (file_ == nullptr && console_ != nullptr) {
-            std::fprintf(console_, "[error] cannot open the log file %s: %s\n", filePath.c_str(),
-                         std::strerror(errno));
+            std::fprintf(console_, "[error] cannot open the log file %s: %s\n",
+                         OnOneLine(filePath).c_str(), std::strerror(errno));
         }
     }
 }

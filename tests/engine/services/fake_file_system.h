@@ -97,6 +97,8 @@ class FakeFileSystem final : public tc::FileSystem {
         fail_ = std::move(fail);
         failCode_ = err;
     }
+    // The reason failing reads give (an I/O error unless told otherwise).
+    void ReadsFailWith(int err) { readFailCode_ = err; }
     // How many steps failed on purpose so far.
     int failuresInjected() const { return failures_; }
     std::map<std::string, unsigned> folders;
@@ -106,7 +108,8 @@ class FakeFileSystem final : public tc::FileSystem {
         tc::FsRead r;
         if (Failing("read", path)) {
             r.kind = tc::FsRead::Kind::Failed;
-            r.error = path + ": Input/output error";
+            r.error = path + ": " + std::strerror(readFailCode_);
+            r.code = readFailCode_;
             return r;
         }
         auto it = entries_.find(path);
@@ -117,6 +120,7 @@ class FakeFileSystem final : public tc::FileSystem {
         if (it->second->bytes.size() > maxBytes) {
             r.kind = tc::FsRead::Kind::Failed;
             r.error = path + ": is larger than " + std::to_string(maxBytes) + " bytes";
+            r.code = EFBIG;
             return r;
         }
         r.kind = tc::FsRead::Kind::Ok;
@@ -223,6 +227,7 @@ class FakeFileSystem final : public tc::FileSystem {
     std::map<std::string, std::shared_ptr<Inode>> entries_, durableEntries_;
     std::function<bool(const std::string&, const std::string&)> fail_;
     int failCode_ = ENOSPC;
+    int readFailCode_ = EIO;
     int failures_ = 0;
     CrashBudget budget_;
 };

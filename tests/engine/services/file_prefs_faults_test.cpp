@@ -11,6 +11,7 @@
 #include "engine/services/file_prefs.h"
 #include "engine/services/manual_clock.h"
 #include "fake_file_system.h"
+#include "prefs_paths.h"
 
 namespace {
 
@@ -18,9 +19,10 @@ using tc::CapturingLog;
 using tc::FilePrefs;
 using tc::LogLevel;
 
-const std::string kFolder = "/data/tidecatch";
-const std::string kMain = kFolder + "/prefs.json";
-const std::string kBak = kMain + ".bak";
+using prefs_paths::kBak;
+using prefs_paths::kFolder;
+using prefs_paths::kMain;
+using prefs_paths::kTmp;
 const std::string kAside = kMain + ".damaged-20260307-090500";
 
 const std::string kSound = R"({"s":"","i":"levelDepth&2","f":"money&500","d":""})";
@@ -161,10 +163,9 @@ TEST(FilePrefsDiskFaults, EachKindIsToldOnceAndTheNextSetAfterItSavesEverything)
         {"no space left", "write", nullptr, ENOSPC, true},
         {"a read-only folder", "write", nullptr, EROFS, true},
         {"permission denied", "write", nullptr, EACCES, true},
-        {"permission denied at the rename", "rename", "/data/tidecatch/prefs.json.tmp", EACCES,
-         true},
-        {"the temp name is a folder", "write", "/data/tidecatch/prefs.json.tmp", EISDIR, true},
-        {"the file cannot be synced", "sync", "/data/tidecatch/prefs.json.tmp", EIO, true},
+        {"permission denied at the rename", "rename", kTmp.c_str(), EACCES, true},
+        {"the temp name is a folder", "write", kTmp.c_str(), EISDIR, true},
+        {"the file cannot be synced", "sync", kTmp.c_str(), EIO, true},
         {"the folder cannot be synced", "syncfolder", nullptr, EIO, false},
     };
     int injected = 0;
@@ -222,13 +223,13 @@ TEST(FilePrefsDiskFaults, DifferentKindsAreEachToldAndTheBackupsFailureIsItsOwnK
     // Only the backup's refresh fails: the save itself goes through, and that is told once.
     f.log.Clear();
     f.fs.FailWhen([](const std::string& op, const std::string& path) {
-        return op == "write" && path == kBak + ".tmp";
+        return op == "write" && path == prefs_paths::kBakTmp;
     });
     prefs.SetString("a", "3");
     prefs.SetString("a", "4");
     EXPECT_TRUE(prefs.lastWriteOk());
     EXPECT_EQ(f.log.Messages(LogLevel::Error).size(), 1u);
-    EXPECT_FALSE(f.fs.Exists(kBak + ".tmp"));
+    EXPECT_FALSE(f.fs.Exists(prefs_paths::kBakTmp));
     FilePrefs reopened(kFolder, f.fs, f.clock, f.log);
     EXPECT_EQ(reopened.GetString("a"), "4");
 }

@@ -6,6 +6,7 @@
 #include "engine/services/file_prefs.h"
 #include "engine/services/manual_clock.h"
 #include "fake_file_system.h"
+#include "prefs_paths.h"
 
 namespace {
 
@@ -13,9 +14,10 @@ using tc::CapturingLog;
 using tc::FilePrefs;
 using tc::LogLevel;
 
-const std::string kFolder = "/data/tidecatch";
-const std::string kMain = kFolder + "/prefs.json";
-const std::string kBak = kMain + ".bak";
+using prefs_paths::kBak;
+using prefs_paths::kFolder;
+using prefs_paths::kMain;
+using prefs_paths::kTmp;
 
 class FilePrefsTest : public ::testing::Test {
   protected:
@@ -121,7 +123,7 @@ TEST_F(FilePrefsTest, ValuesSurviveAReopenAndTheBackupIsThePreviousFile) {
 
 struct DamageCase {
     const char* name;
-    const char* bytes;  // null: the file cannot be read at all
+    const char* bytes;
     const char* why;
 };
 
@@ -129,7 +131,6 @@ const DamageCase kDamagedFiles[] = {
     {"not JSON", "{\"SaveData\": ", "is not valid JSON"},
     {"empty", "", "is not valid JSON"},
     {"not an object", "[\"SaveData\"]", "holds array, not an object"},
-    {"unreadable", nullptr, "cannot be read: /data/tidecatch/prefs.json: Input/output error"},
 };
 
 TEST_F(FilePrefsTest, ADamagedFileIsMovedAsideAndTheBackupUsed) {
@@ -137,19 +138,13 @@ TEST_F(FilePrefsTest, ADamagedFileIsMovedAsideAndTheBackupUsed) {
         SCOPED_TRACE(c.name);
         FakeFileSystem disk;
         CapturingLog l;
-        disk.Put(kMain, c.bytes ? c.bytes : "?");
+        disk.Put(kMain, c.bytes);
         disk.Put(kBak, "{\"k\": \"from the backup\"}");
-        if (!c.bytes) {
-            disk.FailWhen([](const std::string& op, const std::string& path) {
-                return op == "read" && path == kMain;
-            });
-        }
         FilePrefs prefs(kFolder, disk, clock, l);
-        disk.FailWhen(nullptr);
 
         EXPECT_EQ(prefs.GetString("k"), "from the backup");
         const std::string aside = kMain + ".damaged-20260307-090500";
-        EXPECT_EQ(disk.Contents(aside), c.bytes ? c.bytes : "?");
+        EXPECT_EQ(disk.Contents(aside), c.bytes);
         const auto errors = l.Messages(LogLevel::Error);
         ASSERT_FALSE(errors.empty());
         EXPECT_NE(errors[0].find(aside), std::string::npos) << errors[0];

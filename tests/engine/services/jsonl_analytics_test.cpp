@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,14 +187,55 @@ TEST_F(JsonlTest, NumberingGoesOnFromTheLastUsableNumber) {
     }
 }
 
-TEST_F(JsonlTest, NumberingCarriesOnAndATornLineIsClosedOff) {
-    fs.Put(kEvents, kStartLine + R"({"seq":2,"name":"level_fin)");
-    tc::JsonlAnalyticsEvents events(kData, Context());
-    events.ReportEvent("level_finish", {{"result", std::string("win")}});
-    events.SendBufferNow();
-    EXPECT_EQ(fs.Contents(kEvents), kStartLine + R"({"seq":2,"name":"level_fin)" + "\n" + Head(2) +
-                                        R"("name":"level_finish","params":{"result":"win"}})" +
-                                        "\n");
+// A last line cut short (a crash, a full disk) is cut from the outbox when it opens, its bytes
+// kept in a file of their own, so that every line of the outbox reads; a whole last line that
+// only lacks its line break stays. When the cut cannot be made, the line is closed off instead.
+TEST_F(JsonlTest, ATornLastLineIsCutAndKeptAsideAndTheNumberingCarriesOn) {
+    const std::string kTorn = kEvents + ".torn-20260307-090500";
+    const std::string kFinish = R"("name":"level_finish","params":{}})";
+    const std::string kWhole = Head(1) + R"("name":"a","params":{}})";
+    const struct Case {
+        const char* name;
+        std::string before;
+        const char* failing;  // a step that fails during the cut, or null
+        std::string after;    // events.jsonl after one more event
+        std::optional<std::string> keptAside;
+    } cases[] = {
+        {"a line cut mid-object", kStartLine + R"({"seq":2,"name":"level_fin)", nullptr,
+         kStartLine + Head(2) + kFinish + "\n", R"({"seq":2,"name":"level_fin)"},
+        {"the only line, cut", R"({"seq":1,"na)", nullptr, Head(1) + kFinish + "\n",
+         R"({"seq":1,"na)"},
+        {"bytes that are not text", kStartLine + std::string("\0\xff\x01", 3), nullptr,
+         kStartLine + Head(2) + kFinish + "\n", std::string("\0\xff\x01", 3)},
+        {"a whole line without its break", kWhole, nullptr,
+         kWhole + "\n" + Head(2) + kFinish + "\n", std::nullopt},
+        {"the cut fails: closed off instead", kStartLine + R"({"seq":2)", "write",
+         kStartLine + R"({"seq":2)" + "\n" + Head(2) + kFinish + "\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        FaultyFileSystem faulty(disk);
+        log.Clear();
+        disk.Put(kEvents, c.before);
+        faulty.fault = [&](const std::string& op, const std::string& path) -> std::string {
+            return c.failing && op == c.failing && path.find(".tmp-") != std::string::npos
+                       ? "No space left on device"
+                       : "";
+        };
+        {
+            tc::JsonlAnalyticsEvents events(kData, Context(faulty));
+            faulty.fault = nullptr;
+            events.ReportEvent("level_finish", {});
+            events.SendBufferNow();
+        }
+        EXPECT_EQ(disk.Contents(kEvents), c.after);
+        EXPECT_EQ(disk.Contents(kTorn), c.keptAside);
+        for (const std::string& p : disk.Paths()) {
+            EXPECT_EQ(p.find(".tmp"), std::string::npos) << p << " left behind";
+        }
+        ASSERT_EQ(Errors().size(), c.before.back() == '}' ? 0u : 1u);
+    }
 }
 
 TEST_F(JsonlTest, AFailedSendKeepsTheLinesForTheNextOne) {
@@ -496,6 +538,60 @@ TEST_F(JsonlTest, ACrashAtAnyStepThenAPowerCutLosesNoSentEvent) {
         EXPECT_LE(torn, 1);
         ASSERT_FALSE(lines.empty());
         EXPECT_NE(lines.back().find("\"after\""), std::string::npos);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A disk that refuses the outboxes to the end of the run: the lines that never reached them
+// are counted in one line each when they close, those dropped beyond the cap included.
+TEST_F(JsonlTest, LinesThatNeverReachedTheDiskAreCountedAtTheEnd) {
+    const struct Case {
+        const char* name;
+        int events, progression;
+        std::size_t cap;
+        const char* eventsTold;       // null: nothing told
+        const char* progressionTold;  // null: nothing told
+    } cases[] = {
+        {"a few of each", 3, 2, 100, "3 line(s) of this run never reached it",
+         "2 line(s) of this run never reached it"},
+        {"more than the cap", 7, 0, 4,
+         "7 line(s) of this run never reached it (3 dropped beyond the cap", nullptr},
+        {"none", 0, 0, 100, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeFileSystem disk;
+        log.Clear();
+        disk.FailWhen([](const std::string& op, const std::string&) { return op == "append"; });
+        {
+            const tc::OutboxLimits limits{.maxPendingLines = c.cap};
+            tc::JsonlAnalyticsEvents events(kData, Context(disk, limits));
+            tc::JsonlAnalyticsProgression progression(kData, Context(disk, limits));
+            for (int i = 0; i < c.events; ++i) {
+                events.ReportEvent("e", {{"i", i}});
+                events.SendBufferNow();
+            }
+            for (int i = 0; i < c.progression; ++i)
+                progression.ReportProgression(ProgressionStatus::Start, "Location1");
+            log.Clear();
+        }
+        const auto errors = Errors();
+        std::size_t expected = 0;
+        for (const auto& [told, path] :
+             {std::pair{c.eventsTold, kEvents}, std::pair{c.progressionTold, kProgression}}) {
+            if (told == nullptr)
+                continue;
+            ++expected;
+            bool found = false;
+            for (const std::string& e : errors)
+                found = found ||
+                        (e.find(told) != std::string::npos && e.find(path) != std::string::npos);
+            EXPECT_TRUE(found) << told;
+        }
+        EXPECT_EQ(errors.size(), expected);
     }
 }
 
