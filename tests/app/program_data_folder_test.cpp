@@ -102,7 +102,7 @@ TEST(ProgramDataFolder, AnEmptyDataFolderNameIsRefused) {
     for (std::string& w : words)
         argv.push_back(w.data());
     const tc::app::ParseResult parsed =
-        tc::app::ParseCommandLine(static_cast<int>(argv.size()), argv.data());
+        tc::app::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), "tidecatch test");
     EXPECT_FALSE(parsed.options.has_value());
     EXPECT_EQ(parsed.exitCode, 2);
 }
