@@ -6,6 +6,7 @@
 
 #include <imgui.h>
 
+#include "desktop/game_screen.h"
 #include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
 #include "platform/ui.h"
@@ -18,6 +19,39 @@ ImU32 ToColor(glm::vec4 c) {
     c = glm::clamp(c, glm::vec4(0.0f), glm::vec4(1.0f));
     return IM_COL32(static_cast<int>(c.x * 255.0f + 0.5f), static_cast<int>(c.y * 255.0f + 0.5f),
                     static_cast<int>(c.z * 255.0f + 0.5f), static_cast<int>(c.w * 255.0f + 0.5f));
+}
+
+// Text readable over any background: a dark outline (eight offsets) under the text itself,
+// as transparent as the text.
+void DrawOutlinedText(ImDrawList& list, ImFont* font, float size, ImVec2 at, glm::vec4 color,
+                      const char* begin, const char* end) {
+    const float w = std::max(1.0f, size * 0.06f);
+    const ImU32 outline = ToColor(glm::vec4(0.02f, 0.04f, 0.08f, color.w * 0.85f));
+    for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+            if (dx != 0 || dy != 0) {
+                list.AddText(
+                    font, size,
+                    ImVec2(at.x + static_cast<float>(dx) * w, at.y + static_cast<float>(dy) * w),
+                    outline, begin, end);
+            }
+        }
+    }
+    list.AddText(font, size, at, ToColor(color), begin, end);
+}
+
+void DrawLabel(ImDrawList& list, ImFont* font, const GeneratedPicture& p, ImVec2 min, ImVec2 max,
+               glm::vec4 tint) {
+    if (p.label.empty() || !font)
+        return;
+    const float size = (max.y - min.y) * 0.5f;
+    if (size < 1.0f)
+        return;
+    const char* begin = p.label.c_str();
+    const char* end = begin + p.label.size();
+    const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
+    const ImVec2 at((min.x + max.x - extent.x) * 0.5f, (min.y + max.y - extent.y) * 0.5f);
+    DrawOutlinedText(list, font, size, at, p.labelColor * glm::vec4(1, 1, 1, tint.w), begin, end);
 }
 
 void DrawGenerated(ImDrawList& list, const GeneratedPicture& p, ImVec2 min, ImVec2 max,
@@ -54,15 +88,33 @@ void DrawGenerated(ImDrawList& list, const GeneratedPicture& p, ImVec2 min, ImVe
 
 }  // namespace
 
+ScreenPlacement PlaceScreen(const GameScreen& screen, glm::ivec2 drawable,
+                            glm::vec2 pixelsPerPoint) {
+    ScreenPlacement placement;
+    placement.toImGui = 1.0f / pixelsPerPoint.y;
+    placement.size = glm::vec2(screen.size);
+    placement.offset = {
+        static_cast<float>(screen.origin.x) / pixelsPerPoint.x,
+        static_cast<float>(drawable.y - screen.origin.y - screen.size.y) / pixelsPerPoint.y};
+    return placement;
+}
+
 void InterfaceDrawer::Draw(EngineWorld& world, ImDrawList& list, const ScreenPlacement& screen) {
     list_ = &list;
     screen_ = screen;
+    // Nothing of the interface shows outside the game's picture (a panel parked beside it,
+    // a text flying off its edge): the bars stay black.
+    list.PushClipRect(ImVec2(screen.offset.x, screen.offset.y),
+                      ImVec2(screen.offset.x + screen.size.x * screen.toImGui,
+                             screen.offset.y + screen.size.y * screen.toImGui),
+                      true);
     std::vector<Canvas*> canvases = world.FindObjectsOfType<Canvas>();
     std::stable_sort(canvases.begin(), canvases.end(), [](const Canvas* a, const Canvas* b) {
         return a->sortingOrder < b->sortingOrder;
     });
     for (Canvas* canvas : canvases)
         DrawTree(canvas->transform(), canvas->scaleFactor());
+    list.PopClipRect();
 }
 
 void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
@@ -89,6 +141,7 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
                 if (picture.generated) {
                     DrawGenerated(*list_, *picture.generated, min, max, image->color,
                                   canvasScale * ownScale * k);
+                    DrawLabel(*list_, font_, *picture.generated, min, max, image->color);
                 } else if (picture.texture) {
                     list_->AddImage(
                         reinterpret_cast<ImTextureID>(static_cast<std::intptr_t>(picture.texture)),
@@ -110,7 +163,7 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
                 const float fy = static_cast<float>(a / 3) * 0.5f;  // upper, middle, lower
                 const ImVec2 at(min.x + (max.x - min.x - extent.x) * fx,
                                 min.y + (max.y - min.y - extent.y) * fy);
-                list_->AddText(font_, size, at, ToColor(text->color), begin, end);
+                DrawOutlinedText(*list_, font_, size, at, text->color, begin, end);
             }
         }
     }

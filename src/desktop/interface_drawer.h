@@ -18,6 +18,7 @@ class Transform;
 namespace tc::desktop {
 
 class PictureLibrary;
+struct GameScreen;
 
 // Where the game's screen lies in ImGui's coordinates.
 struct ScreenPlacement {
@@ -25,6 +26,11 @@ struct ScreenPlacement {
     glm::vec2 size{0.0f};    // the game's screen, in the game's pixels
     float toImGui = 1.0f;    // ImGui units per game pixel
 };
+
+// The placement of `screen` (the letterboxed game screen in a drawable of `drawable` pixels, with
+// `pixelsPerPoint` drawable pixels per window coordinate) in ImGui's coordinates.
+ScreenPlacement PlaceScreen(const GameScreen& screen, glm::ivec2 drawable,
+                            glm::vec2 pixelsPerPoint);
 
 class InterfaceDrawer {
   public:
