@@ -11,6 +11,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "desktop/feedback_overlay.h"
 #include "desktop/full_screen.h"
 #include "desktop/game_screen.h"
 #include "desktop/gl.h"
@@ -78,6 +79,7 @@ struct DesktopFrontEnd::State {
     Inspector inspector;
     FrameTimings timings;
 
+    FeedbackOverlay feedback;
     FullScreen fullScreen;
     // Destroyed after the window (the destructor's body), which may raise one more X error.
     std::unique_ptr<XConnectionWatch> xWatch;
@@ -416,7 +418,10 @@ const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGui::PushFont(s.gameFont);
-    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), PlaceScreen(screen, drawable, ppp));
+    const ScreenPlacement placement = PlaceScreen(screen, drawable, ppp);
+    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
+    s.feedback.Watch(world);
+    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.gameFont);
     ImGui::PopFont();
     s.inspector.Draw(world, s.timings);
     ImGui::Render();

@@ -7,6 +7,7 @@
 #include <imgui.h>
 
 #include "desktop/game_screen.h"
+#include "desktop/look_motion_pose.h"
 #include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
 #include "platform/ui.h"
@@ -102,6 +103,7 @@ ScreenPlacement PlaceScreen(const GameScreen& screen, glm::ivec2 drawable,
 void InterfaceDrawer::Draw(EngineWorld& world, ImDrawList& list, const ScreenPlacement& screen) {
     list_ = &list;
     screen_ = screen;
+    time_ = world.time();
     // Nothing of the interface shows outside the game's picture (a panel parked beside it,
     // a text flying off its edge): the bars stay black.
     list.PushClipRect(ImVec2(screen.offset.x, screen.offset.y),
@@ -128,10 +130,17 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
         // Scale tweens on the object or above it shrink or grow the whole widget, text included.
         const float ownScale = localSize.y > 0.0f ? r.size().y / (localSize.y * canvasScale) : 1.0f;
         const float k = screen_.toImGui;
-        const ImVec2 min(screen_.offset.x + r.min.x * k,
-                         screen_.offset.y + (screen_.size.y - r.max.y) * k);
-        const ImVec2 max(screen_.offset.x + r.max.x * k,
-                         screen_.offset.y + (screen_.size.y - r.min.y) * k);
+        ImVec2 min(screen_.offset.x + r.min.x * k,
+                   screen_.offset.y + (screen_.size.y - r.max.y) * k);
+        ImVec2 max(screen_.offset.x + r.max.x * k,
+                   screen_.offset.y + (screen_.size.y - r.min.y) * k);
+        // A pulsing widget is drawn larger about its centre; its hit area stays as laid out.
+        if (const float pulse = PulseOf(obj, time_); pulse != 1.0f) {
+            const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
+            min = ImVec2(c.x + (min.x - c.x) * pulse, c.y + (min.y - c.y) * pulse);
+            max = ImVec2(c.x + (max.x - c.x) * pulse, c.y + (max.y - c.y) * pulse);
+        }
+        const float drawnScale = ownScale * PulseOf(obj, time_);
         if (Image* image = obj.GetComponent<Image>();
             image && image->enabled() && image->color.w > 0.0f && r.size().x > 0.0f) {
             if (image->sprite.empty()) {
@@ -140,7 +149,7 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
                 const Picture& picture = pictures_.Get(image->sprite, &obj);
                 if (picture.generated) {
                     DrawGenerated(*list_, *picture.generated, min, max, image->color,
-                                  canvasScale * ownScale * k);
+                                  canvasScale * drawnScale * k);
                     DrawLabel(*list_, font_, *picture.generated, min, max, image->color);
                 } else if (picture.texture) {
                     list_->AddImage(
@@ -153,7 +162,7 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
         }
         if (Text* text = obj.GetComponent<Text>();
             text && text->enabled() && text->color.w > 0.0f && !text->text.empty()) {
-            const float size = text->fontSize * canvasScale * ownScale * k;
+            const float size = text->fontSize * canvasScale * drawnScale * k;
             if (size >= 1.0f) {
                 const char* begin = text->text.c_str();
                 const char* end = begin + text->text.size();

@@ -47,6 +47,7 @@ class InterfaceDrawer {
     float fontPixels_;
     ImDrawList* list_ = nullptr;
     ScreenPlacement screen_;
+    float time_ = 0.0f;  // the game's time, for pulsing widgets
 };
 
 }  // namespace tc::desktop

@@ -1,0 +1,82 @@
+#pragma once
+// Looks laid over the game's own steps, as plain data: nothing here changes what the game does.
+// The headless engine only keeps, clones and checks them; the desktop renderer draws them from
+// the state and events the game already has.
+//
+// LookMotion: the object and everything under it drawn moving in place (a ship bobbing on the
+// waves, a hint that pulses). The object's transform is not touched, so physics, the interface's
+// hit tests and the headless game see it where it stands.
+//
+//   {"type": "LookMotion", "bob": 0.1, "roll": 1.5, "speed": 0.3}      a ship on the waves
+//   {"type": "LookMotion", "pulse": 0.08, "speed": 1.2}                 "TAP TO DIVE" breathing
+//
+// FeedbackLooks (once per location, beside the spear it watches): what a hit, a miss and a first
+// dive show, read from the scene as it is. The spear's flight is the time it spends away from
+// its rest on the harpoon; a "Fish"-tagged object that it carries is a hit (a burst and `hitText`
+// at the fish), a flight that brings none back a miss (`missText` where it turned). While the spear
+// is shown and no fish has been speared since the window opened, `hintText` pulses above it.
+
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "platform/ref.h"
+#include "platform/reflect.h"
+#include "platform/scene.h"
+
+namespace tc {
+
+class LookMotion final : public Component {
+  public:
+    TC_COMPONENT(LookMotion)
+
+    float bob = 0.0f;    // up and down, world units at the crest
+    float roll = 0.0f;   // side to side about the forward axis, degrees at the crest
+    float pitch = 0.0f;  // nose up and down about the side axis, degrees at the crest
+    float pulse = 0.0f;  // interface only: grows by this share of its size at the crest
+    float speed = 0.5f;  // cycles per second
+    float phase = 0.0f;  // share of a cycle, so neighbours do not move in step
+
+    static void Reflect(Reflector& r) {
+        r.Field("bob", &LookMotion::bob);
+        r.Field("roll", &LookMotion::roll);
+        r.Field("pitch", &LookMotion::pitch);
+        r.Field("pulse", &LookMotion::pulse);
+        r.Field("speed", &LookMotion::speed);
+        r.Field("phase", &LookMotion::phase);
+    }
+    // Numbers out of range are a content error at load.
+    std::string ValidateContent() const;
+};
+
+class FeedbackLooks final : public Component {
+  public:
+    TC_COMPONENT(FeedbackLooks)
+
+    Ref<GameObject> spear;
+    glm::vec4 burstColor{1.0f, 0.95f, 0.6f, 1.0f};
+    float burstSeconds = 0.5f;
+    std::string hitText = "HIT!";
+    glm::vec4 hitColor{1.0f, 0.85f, 0.3f, 1.0f};
+    float textSeconds = 0.9f;
+    float textSize = 64.0f;  // reference pixels, like a Text's fontSize
+    std::string missText = "MISS";
+    glm::vec4 missColor{0.85f, 0.9f, 1.0f, 1.0f};
+    std::string hintText = "TAP A FISH";
+
+    static void Reflect(Reflector& r) {
+        r.Field("spear", &FeedbackLooks::spear);
+        r.Field("burstColor", &FeedbackLooks::burstColor);
+        r.Field("burstSeconds", &FeedbackLooks::burstSeconds);
+        r.Field("hitText", &FeedbackLooks::hitText);
+        r.Field("hitColor", &FeedbackLooks::hitColor);
+        r.Field("textSeconds", &FeedbackLooks::textSeconds);
+        r.Field("textSize", &FeedbackLooks::textSize);
+        r.Field("missText", &FeedbackLooks::missText);
+        r.Field("missColor", &FeedbackLooks::missColor);
+        r.Field("hintText", &FeedbackLooks::hintText);
+    }
+    std::string ValidateContent() const;
+};
+
+}  // namespace tc
