@@ -10,6 +10,8 @@
 #include "desktop/look_motion_pose.h"
 #include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
+#include "platform/feedback_looks.h"
+#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace tc::desktop {
@@ -87,6 +89,34 @@ void DrawGenerated(ImDrawList& list, const GeneratedPicture& p, ImVec2 min, ImVe
     }
 }
 
+// What a widget's direct children say, one after the other (a button's label, value and price).
+std::string ChildrenSay(Transform& t) {
+    std::string said;
+    for (Transform* child : t.children())
+        if (const Text* text = child->gameObject().GetComponent<Text>())
+            said += text->text + "\n";
+    return said;
+}
+
+// Whether the widget shows the picture `sprite` now: a button drawn by a child image over its
+// own (the shop's backgrounds) shows what that child shows.
+bool ShowsPicture(GameObject& obj, const std::string& sprite) {
+    if (sprite.empty())
+        return false;
+    bool childImages = false;
+    for (Transform* child : obj.transform().children()) {
+        GameObject& o = child->gameObject();
+        const Image* image = o.GetComponent<Image>();
+        if (o.activeSelf() && image && image->enabled()) {
+            childImages = true;
+            if (image->sprite == sprite)
+                return true;
+        }
+    }
+    const Image* own = obj.GetComponent<Image>();
+    return !childImages && own && own->enabled() && own->sprite == sprite;
+}
+
 }  // namespace
 
 ScreenPlacement PlaceScreen(const GameScreen& screen, glm::ivec2 drawable,
@@ -104,6 +134,8 @@ void InterfaceDrawer::Draw(EngineWorld& world, ImDrawList& list, const ScreenPla
     list_ = &list;
     screen_ = screen;
     time_ = world.time();
+    pressed_ = world.input().GetMouseButtonDown(0);
+    selected_ = world.ui().selected();
     // Nothing of the interface shows outside the game's picture (a panel parked beside it,
     // a text flying off its edge): the bars stay black.
     list.PushClipRect(ImVec2(screen.offset.x, screen.offset.y),
@@ -115,11 +147,11 @@ void InterfaceDrawer::Draw(EngineWorld& world, ImDrawList& list, const ScreenPla
         return a->sortingOrder < b->sortingOrder;
     });
     for (Canvas* canvas : canvases)
-        DrawTree(canvas->transform(), canvas->scaleFactor());
+        DrawTree(canvas->transform(), canvas->scaleFactor(), Warp{});
     list.PopClipRect();
 }
 
-void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
+void InterfaceDrawer::DrawTree(Transform& t, float canvasScale, Warp warp) {
     GameObject& obj = t.gameObject();
     if (!obj.activeSelf())
         return;
@@ -130,19 +162,31 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
         // Scale tweens on the object or above it shrink or grow the whole widget, text included.
         const float ownScale = localSize.y > 0.0f ? r.size().y / (localSize.y * canvasScale) : 1.0f;
         const float k = screen_.toImGui;
-        ImVec2 min(screen_.offset.x + r.min.x * k,
-                   screen_.offset.y + (screen_.size.y - r.max.y) * k);
-        ImVec2 max(screen_.offset.x + r.max.x * k,
-                   screen_.offset.y + (screen_.size.y - r.min.y) * k);
-        // A pulsing widget is drawn larger about its centre; its hit area stays as laid out.
-        if (const float pulse = PulseOf(obj, time_); pulse != 1.0f) {
-            const ImVec2 c((min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f);
-            min = ImVec2(c.x + (min.x - c.x) * pulse, c.y + (min.y - c.y) * pulse);
-            max = ImVec2(c.x + (max.x - c.x) * pulse, c.y + (max.y - c.y) * pulse);
+        const glm::vec2 laidMin(screen_.offset.x + r.min.x * k,
+                                screen_.offset.y + (screen_.size.y - r.max.y) * k);
+        const glm::vec2 laidMax(screen_.offset.x + r.max.x * k,
+                                screen_.offset.y + (screen_.size.y - r.min.y) * k);
+        Image* image = obj.GetComponent<Image>();
+        Text* text = obj.GetComponent<Text>();
+        // The looks move the picture only; the hit area stays as laid out.
+        std::string shownText = text ? text->text : std::string();
+        Reaction reaction;
+        if (const LookReaction* look = obj.GetComponent<LookReaction>(); look && look->enabled()) {
+            reaction = reactions_.React(obj, *look, text ? text->text : ChildrenSay(t),
+                                        ShowsPicture(obj, look->refusedSprite),
+                                        pressed_ && selected_ == &obj, time_);
+            if (!reaction.text.empty())
+                shownText = reaction.text;
         }
-        const float drawnScale = ownScale * PulseOf(obj, time_);
-        if (Image* image = obj.GetComponent<Image>();
-            image && image->enabled() && image->color.w > 0.0f && r.size().x > 0.0f) {
+        const float grow = PulseOf(obj, time_) * reaction.scale;
+        if (grow != 1.0f || reaction.shift != glm::vec2(0.0f)) {
+            warp = warp.Then(grow, warp((laidMin + laidMax) * 0.5f),
+                             reaction.shift * canvasScale * k * warp.scale);
+        }
+        const glm::vec2 wMin = warp(laidMin), wMax = warp(laidMax);
+        const ImVec2 min(wMin.x, wMin.y), max(wMax.x, wMax.y);
+        const float drawnScale = ownScale * warp.scale;
+        if (image && image->enabled() && image->color.w > 0.0f && r.size().x > 0.0f) {
             if (image->sprite.empty()) {
                 list_->AddRectFilled(min, max, ToColor(image->color));
             } else {
@@ -160,12 +204,11 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
                 }
             }
         }
-        if (Text* text = obj.GetComponent<Text>();
-            text && text->enabled() && text->color.w > 0.0f && !text->text.empty()) {
+        if (text && text->enabled() && text->color.w > 0.0f && !shownText.empty()) {
             const float size = text->fontSize * canvasScale * drawnScale * k;
             if (size >= 1.0f) {
-                const char* begin = text->text.c_str();
-                const char* end = begin + text->text.size();
+                const char* begin = shownText.c_str();
+                const char* end = begin + shownText.size();
                 const ImVec2 extent = font_->CalcTextSizeA(size, FLT_MAX, 0.0f, begin, end);
                 const int a = static_cast<int>(text->alignment);
                 const float fx = static_cast<float>(a % 3) * 0.5f;  // left, centre, right
@@ -173,11 +216,23 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
                 const ImVec2 at(min.x + (max.x - min.x - extent.x) * fx,
                                 min.y + (max.y - min.y - extent.y) * fy);
                 DrawOutlinedText(*list_, font_, size, at, text->color, begin, end);
+                if (!reaction.gain.empty()) {
+                    // The gain, just below the widget's box (below its panel for a label).
+                    const ImVec2 gainExtent =
+                        font_->CalcTextSizeA(size * 0.8f, FLT_MAX, 0.0f, reaction.gain.c_str());
+                    const float below = (max.y - min.y) * 0.75f;
+                    const ImVec2 gainAt((min.x + max.x - gainExtent.x) * 0.5f,
+                                        max.y + below * 0.3f);
+                    const LookReaction* look = obj.GetComponent<LookReaction>();
+                    DrawOutlinedText(*list_, font_, size * 0.8f, gainAt,
+                                     look->gainColor * glm::vec4(1, 1, 1, reaction.gainAlpha),
+                                     reaction.gain.c_str(), nullptr);
+                }
             }
         }
     }
     for (Transform* child : t.children())
-        DrawTree(*child, canvasScale);
+        DrawTree(*child, canvasScale, warp);
 }
 
 }  // namespace tc::desktop

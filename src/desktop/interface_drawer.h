@@ -7,11 +7,14 @@
 
 #include <glm/glm.hpp>
 
+#include "desktop/widget_reactions.h"
+
 struct ImDrawList;
 struct ImFont;
 
 namespace tc {
 class EngineWorld;
+class GameObject;
 class Transform;
 }  // namespace tc
 
@@ -40,14 +43,28 @@ class InterfaceDrawer {
     void Draw(EngineWorld& world, ImDrawList& list, const ScreenPlacement& screen);
 
   private:
-    void DrawTree(Transform& t, float canvasScale);
+    // Where a widget and everything under it are drawn, moved by the looks above them (a pulse,
+    // a pop, a shake): p -> p * scale + shift, in ImGui units.
+    struct Warp {
+        float scale = 1.0f;
+        glm::vec2 shift{0.0f};
+        glm::vec2 operator()(glm::vec2 p) const { return p * scale + shift; }
+        // Then grown by `s` about `centre` (already warped) and moved by `offset`.
+        Warp Then(float s, glm::vec2 centre, glm::vec2 offset) const {
+            return {scale * s, shift * s + centre * (1.0f - s) + offset};
+        }
+    };
+    void DrawTree(Transform& t, float canvasScale, Warp warp);
 
     PictureLibrary& pictures_;
     ImFont* font_;
     float fontPixels_;
     ImDrawList* list_ = nullptr;
     ScreenPlacement screen_;
-    float time_ = 0.0f;  // the game's time, for pulsing widgets
+    float time_ = 0.0f;     // the game's time, for pulsing widgets
+    bool pressed_ = false;  // a press went down this frame
+    GameObject* selected_ = nullptr;
+    WidgetReactions reactions_;
 };
 
 }  // namespace tc::desktop

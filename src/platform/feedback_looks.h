@@ -49,6 +49,35 @@ class LookMotion final : public Component {
     std::string ValidateContent() const;
 };
 
+// LookReaction: an interface widget answering what happens to it, drawn only.
+//   "pop": when its text changes (a level bought), it grows by this share and settles;
+//   "countUp": a number in its text runs up from the old value to the new one, and the gain
+//              ("+$14") shows below it for a moment (the sale of a dive);
+//   "shake": pressed while its image shows `refusedSprite` (a price not yet affordable), it
+//            shakes this many reference pixels side to side.
+//   {"type": "LookReaction", "countUp": true, "seconds": 0.8}
+class LookReaction final : public Component {
+  public:
+    TC_COMPONENT(LookReaction)
+
+    float pop = 0.0f;
+    bool countUp = false;
+    float shake = 0.0f;
+    std::string refusedSprite;
+    float seconds = 0.4f;  // how long each reaction lasts
+    glm::vec4 gainColor{0.55f, 1.0f, 0.55f, 1.0f};
+
+    static void Reflect(Reflector& r) {
+        r.Field("pop", &LookReaction::pop);
+        r.Field("countUp", &LookReaction::countUp);
+        r.Field("shake", &LookReaction::shake);
+        r.Field("refusedSprite", &LookReaction::refusedSprite);
+        r.Field("seconds", &LookReaction::seconds);
+        r.Field("gainColor", &LookReaction::gainColor);
+    }
+    std::string ValidateContent() const;
+};
+
 class FeedbackLooks final : public Component {
   public:
     TC_COMPONENT(FeedbackLooks)

@@ -7,6 +7,7 @@ namespace tc {
 
 TC_REGISTER_COMPONENT(LookMotion);
 TC_REGISTER_COMPONENT(FeedbackLooks);
+TC_REGISTER_COMPONENT(LookReaction);
 
 namespace {
 
@@ -27,6 +28,16 @@ std::string LookMotion::ValidateContent() const {
         return "speed must be from 0 to 10 cycles per second";
     if (!InRange(phase, 0.0f, 1.0f))
         return "phase must be from 0 to 1";
+    return {};
+}
+
+std::string LookReaction::ValidateContent() const {
+    if (!InRange(pop, 0.0f, 2.0f))
+        return "pop must be from 0 to 2";
+    if (!InRange(shake, 0.0f, 200.0f))
+        return "shake must be from 0 to 200 reference pixels";
+    if (!InRange(seconds, 0.01f, 5.0f))
+        return "seconds must be from 0.01 to 5";
     return {};
 }
 
