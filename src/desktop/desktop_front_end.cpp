@@ -477,6 +477,8 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
 
         // 2. Pause while minimised: the game's time stands still.
         if (s.minimised && paced) {
+            if (s.xWatch->ProbeWindowLost())
+                break;
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();
             continue;

@@ -59,6 +59,7 @@ XConnectionWatch::XConnectionWatch(SDL_Window* window, std::function<void()> las
     if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
         return;
     display_ = info.info.x11.display;
+    window_ = info.info.x11.window;
 #else
     (void)window;
     return;
@@ -93,6 +94,17 @@ void XConnectionWatch::Flush() {
     if (owner_ && display_)
         XSync(static_cast<Display*>(display_), False);
 #endif
+}
+
+bool XConnectionWatch::ProbeWindowLost() {
+#if defined(TIDECATCH_HAVE_X11)
+    if (owner_ && display_ && !g_watch->windowLost) {
+        XWindowAttributes attributes;
+        XGetWindowAttributes(static_cast<Display*>(display_), window_, &attributes);
+        XSync(static_cast<Display*>(display_), False);
+    }
+#endif
+    return windowLost();
 }
 
 bool XConnectionWatch::windowLost() const {

@@ -31,10 +31,15 @@ class XConnectionWatch {
     // window's last requests arrive while the watch is still here (call it after the window is
     // destroyed and before the video system closes the connection).
     void Flush();
+    // Asks the server whether the window still exists (a round trip), for when nothing is drawn
+    // that would find out: a window taken away looks minimised to the window system. True
+    // when it is gone.
+    bool ProbeWindowLost();
 
   private:
     bool owner_ = false;
-    void* display_ = nullptr;  // the X display, when there is one
+    void* display_ = nullptr;   // the X display, when there is one
+    unsigned long window_ = 0;  // the X window
 };
 
 }  // namespace tc::desktop
