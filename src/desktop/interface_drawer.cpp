@@ -10,6 +10,7 @@
 #include "desktop/look_motion_pose.h"
 #include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
+#include "platform/camera.h"
 #include "platform/feedback_looks.h"
 #include "platform/input.h"
 #include "platform/ui.h"
@@ -130,10 +131,41 @@ ScreenPlacement PlaceScreen(const GameScreen& screen, glm::ivec2 drawable,
     return placement;
 }
 
+void InterfaceDrawer::DrawCoins(const LookReaction& look, float progress, float toX, float toY,
+                                float radius) {
+    const Camera* camera = world_ ? world_->cameras().main() : nullptr;
+    if (!look.coinsFrom || !camera)
+        return;
+    CameraView view = camera->view();
+    view.screenSize = screen_.size;
+    const glm::vec3 from = view.WorldToScreenPoint(look.coinsFrom->position());
+    if (from.z <= 0.0f)
+        return;
+    const float k = screen_.toImGui;
+    const glm::vec2 start(screen_.offset.x + from.x * k,
+                          screen_.offset.y + (screen_.size.y - from.y) * k);
+    // Eight coins leave one after another and arc up to the widget, arriving as the count ends.
+    constexpr int kCoins = 8;
+    for (int i = 0; i < kCoins; ++i) {
+        const float leave = 0.5f * static_cast<float>(i) / kCoins;
+        const float t = (progress - leave) / 0.5f;
+        if (t <= 0.0f || t >= 1.0f)
+            continue;
+        const float e = t * t * (3.0f - 2.0f * t);
+        const float side = (static_cast<float>(i % 3) - 1.0f) * radius * 4.0f;
+        const glm::vec2 p = glm::mix(start, glm::vec2(toX, toY), e) +
+                            glm::vec2(side * std::sin(e * 3.1415927f), 0.0f);
+        list_->AddCircleFilled(ImVec2(p.x, p.y), radius, IM_COL32(255, 205, 60, 255), 16);
+        list_->AddCircle(ImVec2(p.x, p.y), radius, IM_COL32(150, 95, 10, 255), 16,
+                         std::max(1.0f, radius * 0.2f));
+    }
+}
+
 void InterfaceDrawer::Draw(EngineWorld& world, ImDrawList& list, const ScreenPlacement& screen) {
     list_ = &list;
     screen_ = screen;
     time_ = world.time();
+    world_ = &world;
     pressed_ = world.input().GetMouseButtonDown(0);
     selected_ = world.ui().selected();
     // Nothing of the interface shows outside the game's picture (a panel parked beside it,
@@ -216,6 +248,10 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale, Warp warp) {
                 const ImVec2 at(min.x + (max.x - min.x - extent.x) * fx,
                                 min.y + (max.y - min.y - extent.y) * fy);
                 DrawOutlinedText(*list_, font_, size, at, text->color, begin, end);
+                if (reaction.counting >= 0.0f)
+                    DrawCoins(*obj.GetComponent<LookReaction>(), reaction.counting,
+                              (min.x + max.x) * 0.5f, (min.y + max.y) * 0.5f,
+                              (max.y - min.y) * 0.22f);
                 if (!reaction.gain.empty()) {
                     // The gain, just below the widget's box (below its panel for a label).
                     const ImVec2 gainExtent =

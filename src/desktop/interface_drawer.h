@@ -15,6 +15,7 @@ struct ImFont;
 namespace tc {
 class EngineWorld;
 class GameObject;
+class LookReaction;
 class Transform;
 }  // namespace tc
 
@@ -55,13 +56,16 @@ class InterfaceDrawer {
         }
     };
     void DrawTree(Transform& t, float canvasScale, Warp warp);
+    // Coins on their way from a LookReaction's `coinsFrom` to a widget centred at (toX, toY).
+    void DrawCoins(const LookReaction& look, float progress, float toX, float toY, float radius);
 
     PictureLibrary& pictures_;
     ImFont* font_;
     float fontPixels_;
     ImDrawList* list_ = nullptr;
     ScreenPlacement screen_;
-    float time_ = 0.0f;     // the game's time, for pulsing widgets
+    float time_ = 0.0f;  // the game's time, for pulsing widgets
+    EngineWorld* world_ = nullptr;
     bool pressed_ = false;  // a press went down this frame
     GameObject* selected_ = nullptr;
     WidgetReactions reactions_;

@@ -81,6 +81,7 @@ Reaction WidgetReactions::React(GameObject& obj, const LookReaction& look, const
     if (counted >= 0.0f && counted < 1.0f) {
         const double eased = 1.0 - std::pow(1.0 - counted, 3.0);
         r.text = s.prefix + Whole(s.from + (s.to - s.from) * eased) + s.suffix;
+        r.counting = counted;
         r.scale *= 1.0f + 0.08f * std::sin(counted * 3.1415927f);
     }
     const float gain = (time - s.countedAt) / kGainSeconds;

@@ -24,6 +24,7 @@ struct Reaction {
     std::string text;       // shown instead of the widget's own while not empty
     std::string gain;       // shown below the widget while not empty
     float gainAlpha = 0.0f;
+    float counting = -1.0f;  // how far a count has run, 0 to 1; negative when none runs
 };
 
 class WidgetReactions {

@@ -54,7 +54,9 @@ class LookMotion final : public Component {
 //   "countUp": a number in its text runs up from the old value to the new one, and the gain
 //              ("+$14") shows below it for a moment (the sale of a dive);
 //   "shake": pressed while its image shows `refusedSprite` (a price not yet affordable), it
-//            shakes this many reference pixels side to side.
+//            shakes this many reference pixels side to side;
+//   "coinsFrom": while a number counts up, coins fly to the widget from this object's place
+//                on the screen (the ship, for the balance).
 //   {"type": "LookReaction", "countUp": true, "seconds": 0.8}
 class LookReaction final : public Component {
   public:
@@ -66,8 +68,10 @@ class LookReaction final : public Component {
     std::string refusedSprite;
     float seconds = 0.4f;  // how long each reaction lasts
     glm::vec4 gainColor{0.55f, 1.0f, 0.55f, 1.0f};
+    Ref<Transform> coinsFrom;
 
     static void Reflect(Reflector& r) {
+        r.Field("coinsFrom", &LookReaction::coinsFrom);
         r.Field("pop", &LookReaction::pop);
         r.Field("countUp", &LookReaction::countUp);
         r.Field("shake", &LookReaction::shake);
