@@ -161,6 +161,20 @@ void InterfaceDrawer::DrawCoins(const LookReaction& look, float progress, float 
     }
 }
 
+void InterfaceDrawer::DrawProgress(const LookReaction& look, ImVec2 min, ImVec2 max, float pixel) {
+    double of = 0.0, to = 0.0;
+    if (!FirstNumber(look.progressOf->text, of) || !FirstNumber(look.progressTo->text, to) ||
+        !(to > 0.0) || of >= to)
+        return;
+    const float share = static_cast<float>(std::clamp(of / to, 0.0, 1.0));
+    const float inset = 22.0f * pixel, height = 16.0f * pixel;
+    const ImVec2 barMin(min.x + inset, max.y - inset - height);
+    const ImVec2 barMax(max.x - inset, max.y - inset);
+    list_->AddRectFilled(barMin, barMax, IM_COL32(5, 12, 30, 230), height * 0.5f);
+    list_->AddRectFilled(barMin, ImVec2(barMin.x + (barMax.x - barMin.x) * share, barMax.y),
+                         ToColor(look.progressColor), height * 0.5f);
+}
+
 void InterfaceDrawer::Draw(EngineWorld& world, ImDrawList& list, const ScreenPlacement& screen) {
     list_ = &list;
     screen_ = screen;
@@ -187,6 +201,9 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale, Warp warp) {
     GameObject& obj = t.gameObject();
     if (!obj.activeSelf())
         return;
+    const LookReaction* progress = nullptr;
+    ImVec2 progressMin, progressMax;
+    float progressPixel = 1.0f;
     RectTransform* rt = obj.GetComponent<RectTransform>();
     if (rt) {
         const Rect r = rt->screenRect();
@@ -236,6 +253,13 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale, Warp warp) {
                 }
             }
         }
+        if (const LookReaction* look = obj.GetComponent<LookReaction>();
+            look && look->enabled() && look->progressOf && look->progressTo) {
+            progress = look;
+            progressMin = min;
+            progressMax = max;
+            progressPixel = canvasScale * drawnScale * k;
+        }
         if (text && text->enabled() && text->color.w > 0.0f && !shownText.empty()) {
             const float size = text->fontSize * canvasScale * drawnScale * k;
             if (size >= 1.0f) {
@@ -269,6 +293,8 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale, Warp warp) {
     }
     for (Transform* child : t.children())
         DrawTree(*child, canvasScale, warp);
+    if (progress)  // over the widget's own pictures
+        DrawProgress(*progress, progressMin, progressMax, progressPixel);
 }
 
 }  // namespace tc::desktop

@@ -10,6 +10,7 @@
 #include "desktop/widget_reactions.h"
 
 struct ImDrawList;
+struct ImVec2;
 struct ImFont;
 
 namespace tc {
@@ -58,6 +59,8 @@ class InterfaceDrawer {
     void DrawTree(Transform& t, float canvasScale, Warp warp);
     // Coins on their way from a LookReaction's `coinsFrom` to a widget centred at (toX, toY).
     void DrawCoins(const LookReaction& look, float progress, float toX, float toY, float radius);
+    // The bar of a LookReaction's way towards its goal along the foot of [min, max].
+    void DrawProgress(const LookReaction& look, ImVec2 min, ImVec2 max, float pixel);
 
     PictureLibrary& pictures_;
     ImFont* font_;

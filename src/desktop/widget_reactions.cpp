@@ -1,6 +1,7 @@
 // Implements the widget reactions: pop on change, count up with the gain, shake when refused.
 #include "desktop/widget_reactions.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <string>
@@ -38,6 +39,16 @@ bool SplitNumber(const std::string& text, std::string& prefix, double& number,
     // A decimal or abbreviated number ("1.5K") is not counted: it is shown as it stands.
     return suffix.empty() ||
            !(suffix[0] == '.' || std::isalpha(static_cast<unsigned char>(suffix[0])));
+}
+
+bool FirstNumber(const std::string& text, double& number) {
+    const auto digit = [](char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; };
+    const auto begin = std::find_if(text.begin(), text.end(), digit);
+    const auto end = std::find_if_not(begin, text.end(), digit);
+    if (begin == end || end - begin > 15)
+        return false;
+    number = std::stod(std::string(begin, end));
+    return true;
 }
 
 Reaction WidgetReactions::React(GameObject& obj, const LookReaction& look, const std::string& text,

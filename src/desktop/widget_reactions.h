@@ -52,5 +52,7 @@ class WidgetReactions {
 // The first number in a text and what stands around it ("$124" -> "$", 124, ""); false when
 // there is none.
 bool SplitNumber(const std::string& text, std::string& prefix, double& number, std::string& suffix);
+// The first whole number in a text, whatever follows it ("unlock at 130m" -> 130).
+bool FirstNumber(const std::string& text, double& number);
 
 }  // namespace tc::desktop

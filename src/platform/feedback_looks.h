@@ -23,6 +23,7 @@
 #include "platform/ref.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
+#include "platform/ui_widgets.h"
 
 namespace tc {
 
@@ -56,7 +57,10 @@ class LookMotion final : public Component {
 //   "shake": pressed while its image shows `refusedSprite` (a price not yet affordable), it
 //            shakes this many reference pixels side to side;
 //   "coinsFrom": while a number counts up, coins fly to the widget from this object's place
-//                on the screen (the ship, for the balance).
+//                on the screen (the ship, for the balance);
+//   "progressOf", "progressTo": two texts whose first numbers are a way and its goal (the
+//                dive's depth and a location's unlock depth): a bar along the widget's foot
+//                shows how far the way has come while it is short of the goal.
 //   {"type": "LookReaction", "countUp": true, "seconds": 0.8}
 class LookReaction final : public Component {
   public:
@@ -69,9 +73,15 @@ class LookReaction final : public Component {
     float seconds = 0.4f;  // how long each reaction lasts
     glm::vec4 gainColor{0.55f, 1.0f, 0.55f, 1.0f};
     Ref<Transform> coinsFrom;
+    Ref<Text> progressOf;
+    Ref<Text> progressTo;
+    glm::vec4 progressColor{1.0f, 0.85f, 0.3f, 1.0f};
 
     static void Reflect(Reflector& r) {
         r.Field("coinsFrom", &LookReaction::coinsFrom);
+        r.Field("progressOf", &LookReaction::progressOf);
+        r.Field("progressTo", &LookReaction::progressTo);
+        r.Field("progressColor", &LookReaction::progressColor);
         r.Field("pop", &LookReaction::pop);
         r.Field("countUp", &LookReaction::countUp);
         r.Field("shake", &LookReaction::shake);

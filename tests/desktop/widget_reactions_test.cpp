@@ -65,6 +65,24 @@ TEST_P(CountUp, RunsUpFromTheOldValueAndShowsTheGain) {
 INSTANTIATE_TEST_SUITE_P(Numbers, CountUp, ::testing::ValuesIn(kCounts),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WidgetReaction, TheFirstWholeNumberOfATextIsItsProgress) {
+    const struct {
+        const char* text;
+        bool found;
+        double number;
+    } cases[] = {{"unlock at 130m", true, 130.0},
+                 {"10 M", true, 10.0},
+                 {"BUY", false, 0.0},
+                 {"", false, 0.0},
+                 {"1234567890123456 M", false, 0.0}};
+    for (const auto& c : cases) {
+        double n = 0.0;
+        EXPECT_EQ(FirstNumber(c.text, n), c.found) << c.text;
+        if (c.found)
+            EXPECT_EQ(n, c.number) << c.text;
+    }
+}
+
 TEST(WidgetReaction, ATextChangePopsAndARefusedPressShakes) {
     EngineWorld world;
     world.SetLog(std::make_shared<CapturingLog>());
