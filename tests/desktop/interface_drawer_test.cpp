@@ -13,6 +13,7 @@
 
 #include "content/shipped_world.h"
 #include "desktop/game_screen.h"
+#include "desktop/imgui_frame.h"
 #include "desktop/interface_drawer.h"
 #include "desktop/pictures.h"
 
@@ -29,37 +30,6 @@ const WindowShape kShapes[] = {
     {"Wide16x9", {960, 540}},
     {"Square", {600, 600}},
     {"TinyWide", {160, 120}},
-};
-
-// An ImGui frame without a GL context: the font atlas is built on the CPU and never uploaded.
-class ImGuiFrame {
-  public:
-    explicit ImGuiFrame(glm::ivec2 display) {
-        context_ = ImGui::CreateContext();
-        ImGuiIO& io = ImGui::GetIO();
-        io.IniFilename = nullptr;
-        io.LogFilename = nullptr;
-        io.DisplaySize = ImVec2(static_cast<float>(display.x), static_cast<float>(display.y));
-        io.DeltaTime = 1.0f / 60.0f;
-        font = io.Fonts->AddFontDefault();
-        unsigned char* pixels = nullptr;
-        int w = 0, h = 0;
-        io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
-        ImGui::NewFrame();
-    }
-    ~ImGuiFrame() { ImGui::DestroyContext(context_); }
-    ImGuiFrame(const ImGuiFrame&) = delete;
-    ImGuiFrame& operator=(const ImGuiFrame&) = delete;
-
-    ImDrawData& Render() {
-        ImGui::Render();
-        return *ImGui::GetDrawData();
-    }
-
-    ImFont* font = nullptr;
-
-  private:
-    ImGuiContext* context_ = nullptr;
 };
 
 struct Box {
@@ -99,7 +69,7 @@ class InterfaceInWindow : public ShippedContentTest {
         SCOPED_TRACE(moment);
         const GameScreen screen = GameScreen::Fit(window);
         const ScreenPlacement placement = PlaceScreen(screen, window, glm::vec2(1.0f));
-        ImGuiFrame frame(window);
+        test::ImGuiFrame frame(window);
         InterfaceDrawer drawer(pictures, frame.font, 13.0f);
         drawer.Draw(world, *ImGui::GetBackgroundDrawList(), placement);
         const std::vector<Box> parts = VisibleParts(frame.Render());
