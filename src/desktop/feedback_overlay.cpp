@@ -65,9 +65,16 @@ void FeedbackOverlay::Watch(EngineWorld& world) {
         flying_ = false;
     }
     if (!spear.activeInHierarchy()) {
+        if (underWater_ && diveFish_ > 0) {  // the dive is over: sum it up
+            summaryFish_ = diveFish_;
+            summaryAt_ = now;
+        }
+        underWater_ = false;
+        diveFish_ = 0;
         flying_ = false;
         return;
     }
+    underWater_ = true;
     Transform& t = spear.transform();
     const float off = glm::length(t.localPosition - rest_);
     if (!flying_ && off > kAway) {
@@ -94,6 +101,7 @@ void FeedbackOverlay::Watch(EngineWorld& world) {
         marks_.push_back({MarkKind::Hit, child->position(), now});
         hitThisFlight_ = true;
         anyHit_ = true;
+        ++diveFish_;
     }
     if (off < kHome) {
         if (!hitThisFlight_)
@@ -154,6 +162,14 @@ void FeedbackOverlay::Draw(EngineWorld& world, ImDrawList& list, const ScreenPla
         const ImVec2 at = toImGui({screen.size.x * 0.5f, screen.size.y * 0.42f});
         Word(list, font, looks->textSize * 1.1f * pulse * px, at, looks->hintText,
              IM_COL32(255, 255, 255, 255), 1.0f);
+    }
+    if (summaryAt_ >= 0.0f && now >= summaryAt_ && now - summaryAt_ < looks->summarySeconds) {
+        const float t = (now - summaryAt_) / std::max(looks->summarySeconds, 1e-3f);
+        const float alpha = t < 0.8f ? 1.0f : 1.0f - (t - 0.8f) / 0.2f;
+        const ImVec2 at = toImGui({screen.size.x * 0.5f, screen.size.y * 0.8f});
+        Word(list, font, looks->textSize * px, at,
+             std::to_string(summaryFish_) + " " + looks->summaryText, Color(looks->hitColor, alpha),
+             alpha);
     }
     list.PopClipRect();
 }

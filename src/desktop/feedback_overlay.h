@@ -38,6 +38,9 @@ class FeedbackOverlay {
         float born = 0.0f;  // game time
     };
     const std::vector<Mark>& marks() const { return marks_; }
+    // The fish of the last dive with a catch and when its spear was put away (negative: none).
+    int summaryFish() const { return summaryFish_; }
+    float summaryAt() const { return summaryAt_; }
     bool anyHit() const { return anyHit_; }
 
   private:
@@ -50,6 +53,10 @@ class FeedbackOverlay {
     std::vector<Ref<GameObject>> carried_;  // fish already marked this flight
     std::vector<Mark> marks_;
     bool anyHit_ = false;
+    bool underWater_ = false;  // the spear is shown
+    int diveFish_ = 0;
+    int summaryFish_ = 0;
+    float summaryAt_ = -1.0f;
 };
 
 }  // namespace tc::desktop

@@ -106,8 +106,12 @@ class FeedbackLooks final : public Component {
     std::string missText = "MISS";
     glm::vec4 missColor{0.85f, 0.9f, 1.0f, 1.0f};
     std::string hintText = "TAP A FISH";
+    std::string summaryText = "FISH CAUGHT";
+    float summarySeconds = 3.0f;
 
     static void Reflect(Reflector& r) {
+        r.Field("summaryText", &FeedbackLooks::summaryText);
+        r.Field("summarySeconds", &FeedbackLooks::summarySeconds);
         r.Field("spear", &FeedbackLooks::spear);
         r.Field("burstColor", &FeedbackLooks::burstColor);
         r.Field("burstSeconds", &FeedbackLooks::burstSeconds);

@@ -114,6 +114,40 @@ TEST(FeedbackMarks, AHitIsMarkedWhereTheFishIsAndAMissWhereTheSpearTurned) {
     EXPECT_EQ(overlay.marks()[1].world, glm::vec3(2.0f, 0.0f, 10.0f));
 }
 
+TEST(FeedbackMarks, PuttingTheSpearAwayAfterACatchSumsTheDiveUp) {
+    EngineWorld world;
+    world.SetLog(std::make_shared<CapturingLog>());
+    InstallEngineSystems(world, 1);
+    GameObject& spear = world.CreateGameObject("Spear");
+    world.CreateGameObject("Looks").AddComponent<FeedbackLooks>().spear = Ref<GameObject>(&spear);
+    FeedbackOverlay overlay;
+    auto frame = [&] {
+        world.Tick(1.0f / 60.0f);
+        overlay.Watch(world);
+    };
+    frame();
+    spear.SetActive(false);  // a dive without a catch sums nothing up
+    frame();
+    EXPECT_LT(overlay.summaryAt(), 0.0f);
+
+    spear.SetActive(true);
+    frame();
+    for (int shot = 0; shot < 2; ++shot) {
+        spear.transform().localPosition = {0.0f, 0.0f, 10.0f};
+        GameObject& fish = world.CreateGameObject("Fish", &spear.transform());
+        fish.tag = "Fish";
+        frame();
+        world.Destroy(fish);
+        spear.transform().localPosition = {0.0f, 0.0f, 0.0f};
+        frame();
+    }
+    EXPECT_LT(overlay.summaryAt(), 0.0f) << "still under water";
+    spear.SetActive(false);
+    frame();
+    EXPECT_EQ(overlay.summaryFish(), 2);
+    EXPECT_GE(overlay.summaryAt(), 0.0f);
+}
+
 TEST(LookMotionPose, MovesOnlyThePictureOfWhatItCarries) {
     EngineWorld world;
     world.SetLog(std::make_shared<CapturingLog>());

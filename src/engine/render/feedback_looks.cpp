@@ -42,8 +42,9 @@ std::string LookReaction::ValidateContent() const {
 }
 
 std::string FeedbackLooks::ValidateContent() const {
-    if (!InRange(burstSeconds, 0.0f, 5.0f) || !InRange(textSeconds, 0.0f, 5.0f))
-        return "burstSeconds and textSeconds must be from 0 to 5";
+    if (!InRange(burstSeconds, 0.0f, 5.0f) || !InRange(textSeconds, 0.0f, 5.0f) ||
+        !InRange(summarySeconds, 0.0f, 10.0f))
+        return "burstSeconds and textSeconds must be from 0 to 5, summarySeconds from 0 to 10";
     if (!InRange(textSize, 1.0f, 400.0f))
         return "textSize must be from 1 to 400 reference pixels";
     return {};
