@@ -336,6 +336,7 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, 90, 160);
+    s.xWatch = std::make_unique<XConnectionWatch>(s.window);
     s.gl = SDL_GL_CreateContext(s.window);
     if (!s.gl) {
         error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "); " + headless;
@@ -460,7 +461,9 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         return 1;
     }
     // A window taken away by the X server ends the run through the quit below, with the save.
-    s.xWatch = std::make_unique<XConnectionWatch>(s.window, [&world] { world.SendQuit(); });
+    if (!s.xWatch)
+        s.xWatch = std::make_unique<XConnectionWatch>(s.window);
+    s.xWatch->SetLastChance([&world] { world.SendQuit(); });
 
     const bool fixedStep = options.frames.has_value() || options.fixedStep;
     const bool paced = !options.frames.has_value() && !options.unpaced;

@@ -50,7 +50,7 @@ int OnXIoError(Display* display) {
 
 }  // namespace
 
-XConnectionWatch::XConnectionWatch(SDL_Window* window, std::function<void()> lastChance) {
+XConnectionWatch::XConnectionWatch(SDL_Window* window) {
     if (g_watch)
         return;  // one at a time: a second watch leaves the first in charge
 #if defined(TIDECATCH_HAVE_X11)
@@ -65,7 +65,6 @@ XConnectionWatch::XConnectionWatch(SDL_Window* window, std::function<void()> las
     return;
 #endif
     g_watch = std::make_unique<WatchState>();
-    g_watch->lastChance = std::move(lastChance);
 #if defined(TIDECATCH_HAVE_X11)
     g_watch->previousError = XSetErrorHandler(OnXError);
     g_watch->previousIo = XSetIOErrorHandler(OnXIoError);
@@ -105,6 +104,11 @@ bool XConnectionWatch::ProbeWindowLost() {
     }
 #endif
     return windowLost();
+}
+
+void XConnectionWatch::SetLastChance(std::function<void()> lastChance) {
+    if (owner_)
+        g_watch->lastChance = std::move(lastChance);
 }
 
 bool XConnectionWatch::windowLost() const {

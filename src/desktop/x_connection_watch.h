@@ -19,14 +19,17 @@ namespace tc::desktop {
 
 class XConnectionWatch {
   public:
-    // Watches the X connection `window` is drawn through (nothing when that is not X11).
-    XConnectionWatch(SDL_Window* window, std::function<void()> lastChance);
+    // Watches the X connection `window` is drawn through (nothing when that is not X11), from
+    // as soon as the window exists.
+    explicit XConnectionWatch(SDL_Window* window);
     ~XConnectionWatch();
     XConnectionWatch(const XConnectionWatch&) = delete;
     XConnectionWatch& operator=(const XConnectionWatch&) = delete;
 
     // True once the server has reported the window (or its GL drawable) gone.
     bool windowLost() const;
+    // What to run when the connection is lost for good (the game's quit, which saves).
+    void SetLastChance(std::function<void()> lastChance);
     // Waits for the server's answers to everything sent so far, so the errors about a lost
     // window's last requests arrive while the watch is still here (call it after the window is
     // destroyed and before the video system closes the connection).
