@@ -78,8 +78,9 @@ TEST(WidgetReaction, TheFirstWholeNumberOfATextIsItsProgress) {
     for (const auto& c : cases) {
         double n = 0.0;
         EXPECT_EQ(FirstNumber(c.text, n), c.found) << c.text;
-        if (c.found)
+        if (c.found) {
             EXPECT_EQ(n, c.number) << c.text;
+        }
     }
 }
 
