@@ -11,6 +11,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include "desktop/feedback_overlay.h"
+#include "desktop/full_screen.h"
 #include "desktop/game_screen.h"
 #include "desktop/gl.h"
 #include "desktop/inspector.h"
@@ -20,6 +22,7 @@
 #include "desktop/rumble_haptics.h"
 #include "desktop/screenshot.h"
 #include "desktop/world_renderer.h"
+#include "desktop/x_connection_watch.h"
 #include "engine/content/content_files.h"
 #include "engine/services/system_clock.h"
 #include "engine/ui/simulated_input.h"
@@ -40,6 +43,28 @@ double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
+// Where the game's screen lies in the window this frame.
+struct FrameGeometry {
+    glm::ivec2 drawable{0};
+    GameScreen screen;
+    glm::vec2 ppp{1.0f};  // drawable pixels per window coordinate
+
+    glm::vec2 ToScreen(float x, float y) const { return screen.FromWindow({x, y}, ppp, drawable); }
+    // The bars beside or above the game's picture are not the phone's screen.
+    bool OnScreen(glm::vec2 p) const {
+        return p.x >= 0.0f && p.y >= 0.0f && p.x < static_cast<float>(screen.size.x) &&
+               p.y < static_cast<float>(screen.size.y);
+    }
+};
+
+// Sleeps out the rest of a 60th of a second when vsync has not already waited.
+void PaceFrame(Clock::time_point frameStart) {
+    const double spent = MillisecondsSince(frameStart);
+    const double budget = 1000.0 * kFrameSeconds;
+    if (spent < budget - 1.0)
+        SDL_Delay(static_cast<Uint32>(budget - spent));
+}
+
 }  // namespace
 
 struct DesktopFrontEnd::State {
@@ -53,6 +78,11 @@ struct DesktopFrontEnd::State {
     std::unique_ptr<InterfaceDrawer> interface;
     Inspector inspector;
     FrameTimings timings;
+
+    FeedbackOverlay feedback;
+    FullScreen fullScreen;
+    // Destroyed after the window (the destructor's body), which may raise one more X error.
+    std::unique_ptr<XConnectionWatch> xWatch;
 
     bool minimised = false;
     bool focused = true;
@@ -72,6 +102,8 @@ struct DesktopFrontEnd::State {
             SDL_GL_DeleteContext(gl);
         if (window)
             SDL_DestroyWindow(window);
+        if (xWatch)
+            xWatch->Flush();
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     }
 
@@ -80,6 +112,21 @@ struct DesktopFrontEnd::State {
         SDL_GL_GetDrawableSize(window, &w, &h);
         return {w, h};
     }
+    FrameGeometry Geometry() const {
+        FrameGeometry g;
+        g.drawable = Drawable();
+        g.screen = GameScreen::Fit(g.drawable);
+        g.ppp = PixelsPerPoint();
+        return g;
+    }
+
+    bool HandleEvents(EngineWorld& world, SimulatedInput& input, const FrameGeometry& geometry);
+    void HandleWindowEvent(const SDL_WindowEvent& e, EngineWorld& world, bool& running);
+    void HandleKey(const SDL_KeyboardEvent& e);
+    void HandlePointer(const SDL_Event& e, SimulatedInput& input, const FrameGeometry& geometry);
+    bool Step(EngineWorld& world, SimulatedInput& input, const FrameGeometry& geometry, float dt);
+    bool WritePicture(const std::string& path, glm::ivec2 drawable);
+
     glm::vec2 PixelsPerPoint() const {
         int w = 0, h = 0;
         SDL_GetWindowSize(window, &w, &h);
@@ -88,6 +135,157 @@ struct DesktopFrontEnd::State {
                 h > 0 ? static_cast<float>(d.y) / static_cast<float>(h) : 1.0f};
     }
 };
+
+bool DesktopFrontEnd::State::HandleEvents(EngineWorld& world, SimulatedInput& input,
+                                          const FrameGeometry& geometry) {
+    bool running = true;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        ImGui_ImplSDL2_ProcessEvent(&e);
+        switch (e.type) {
+            case SDL_QUIT:
+                running = false;
+                break;
+            case SDL_WINDOWEVENT:
+                HandleWindowEvent(e.window, world, running);
+                break;
+            case SDL_KEYDOWN:
+                HandleKey(e.key);
+                break;
+            default:
+                HandlePointer(e, input, geometry);
+                break;
+        }
+    }
+    return running;
+}
+
+void DesktopFrontEnd::State::HandleWindowEvent(const SDL_WindowEvent& e, EngineWorld& world,
+                                               bool& running) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            running = false;
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            minimised = true;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            minimised = false;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (focused) {
+                focused = false;
+                world.SendFocus(false);
+            }
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            // The launch already reported focus once; only a return counts again.
+            if (!focused) {
+                focused = true;
+                world.SendFocus(true);
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopFrontEnd::State::HandleKey(const SDL_KeyboardEvent& e) {
+    if (e.repeat)
+        return;
+    if (e.keysym.sym == SDLK_F1)
+        inspector.Toggle();
+    else if (e.keysym.sym == SDLK_F11)
+        fullScreen.Toggle(window);
+}
+
+// The left button (or one finger) is the finger on the phone. A press in the bars, or on the
+// inspector, is not the game's; a press the game took is always released to it.
+void DesktopFrontEnd::State::HandlePointer(const SDL_Event& e, SimulatedInput& input,
+                                           const FrameGeometry& geometry) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN: {
+            const glm::vec2 at =
+                geometry.ToScreen(static_cast<float>(e.button.x), static_cast<float>(e.button.y));
+            const bool inspectors =
+                inspector.Covers({static_cast<float>(e.button.x), static_cast<float>(e.button.y)});
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                !inspectors && geometry.OnScreen(at)) {
+                input.Press(at);
+                pointerDown = true;
+            }
+            break;
+        }
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
+                pointerDown) {
+                input.MoveTo(geometry.ToScreen(static_cast<float>(e.button.x),
+                                               static_cast<float>(e.button.y)));
+                input.Release();
+                pointerDown = false;
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID) {
+                input.MoveTo(geometry.ToScreen(static_cast<float>(e.motion.x),
+                                               static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // Touch coordinates are shares of the window; one finger is the pointer.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            const glm::vec2 windowPoint{e.tfinger.x * static_cast<float>(w),
+                                        e.tfinger.y * static_cast<float>(h)};
+            const glm::vec2 at = geometry.ToScreen(windowPoint.x, windowPoint.y);
+            if (e.type == SDL_FINGERDOWN && !fingerDown) {
+                if (!inspector.Covers(windowPoint) && geometry.OnScreen(at)) {
+                    fingerDown = true;
+                    finger = e.tfinger.fingerId;
+                    input.Press(at);
+                }
+            } else if (fingerDown && e.tfinger.fingerId == finger) {
+                input.MoveTo(at);
+                if (e.type == SDL_FINGERUP) {
+                    input.Release();
+                    fingerDown = false;
+                }
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+bool DesktopFrontEnd::State::Step(EngineWorld& world, SimulatedInput& input,
+                                  const FrameGeometry& geometry, float dt) {
+    input.SetScreenSize(glm::vec2(geometry.screen.size));
+    const Clock::time_point stepStart = Clock::now();
+    world.Tick(std::clamp(dt, 0.0f, EngineWorld::kMaxFrameTime));
+    timings.engineMs = MillisecondsSince(stepStart);
+    if (world.LastSceneError().empty())
+        return true;
+    // The world has logged the error itself; told once, not twice.
+    std::fprintf(stderr, "tidecatch: stopped: the content is broken (the error is told above)\n");
+    world.SendQuit();
+    return false;
+}
+
+// Writes the frame just drawn to `path` ("" asks for nothing); false after saying why not.
+bool DesktopFrontEnd::State::WritePicture(const std::string& path, glm::ivec2 drawable) {
+    if (path.empty())
+        return true;
+    glFinish();
+    std::string error;
+    if (WriteScreenshot(path, drawable, error))
+        return true;
+    std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+    return false;
+}
 
 DesktopFrontEnd::DesktopFrontEnd() : state_(std::make_unique<State>()) {}
 DesktopFrontEnd::~DesktopFrontEnd() = default;
@@ -139,6 +337,7 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
         return false;
     }
     SDL_SetWindowMinimumSize(s.window, 90, 160);
+    s.xWatch = std::make_unique<XConnectionWatch>(s.window);
     s.gl = SDL_GL_CreateContext(s.window);
     if (!s.gl) {
         error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "); " + headless;
@@ -220,13 +419,11 @@ const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
-    ScreenPlacement placement;
-    placement.toImGui = 1.0f / ppp.y;
-    placement.size = glm::vec2(screen.size);
-    placement.offset = {static_cast<float>(screen.origin.x) / ppp.x,
-                        static_cast<float>(drawable.y - screen.origin.y - screen.size.y) / ppp.y};
     ImGui::PushFont(s.gameFont);
+    const ScreenPlacement placement = PlaceScreen(screen, drawable, ppp);
     s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
+    s.feedback.Watch(world);
+    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.gameFont);
     ImGui::PopFont();
     s.inspector.Draw(world, s.timings);
     ImGui::Render();
@@ -264,180 +461,68 @@ int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 1;
     }
-    ImGuiIO& io = ImGui::GetIO();
+    // A window taken away by the X server ends the run through the quit below, with the save.
+    if (!s.xWatch)
+        s.xWatch = std::make_unique<XConnectionWatch>(s.window);
+    s.xWatch->SetLastChance([&world] { world.SendQuit(); });
 
     const bool fixedStep = options.frames.has_value() || options.fixedStep;
     const bool paced = !options.frames.has_value() && !options.unpaced;
     std::int64_t frame = 0;
-    bool running = true;
-    bool quitSent = false;
     Clock::time_point last = Clock::now();
-
-    while (running) {
+    int exitCode = 0;
+    for (;;) {
         const Clock::time_point frameStart = Clock::now();
+        const FrameGeometry geometry = s.Geometry();
 
-        // 1. Events.
-        const glm::ivec2 drawable = s.Drawable();
-        const GameScreen screen = GameScreen::Fit(drawable);
-        const glm::vec2 ppp = s.PixelsPerPoint();
-        SDL_Event e;
-        while (SDL_PollEvent(&e)) {
-            ImGui_ImplSDL2_ProcessEvent(&e);
-            const bool uiWantsMouse = s.inspector.visible() && io.WantCaptureMouse;
-            switch (e.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_WINDOWEVENT:
-                    if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
-                        running = false;
-                    } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-                        s.minimised = true;
-                    } else if (e.window.event == SDL_WINDOWEVENT_RESTORED ||
-                               e.window.event == SDL_WINDOWEVENT_MAXIMIZED) {
-                        s.minimised = false;
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && s.focused) {
-                        s.focused = false;
-                        world.SendFocus(false);
-                    } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && !s.focused) {
-                        // The launch already reported focus once; only a return counts again.
-                        s.focused = true;
-                        world.SendFocus(true);
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (e.key.repeat)
-                        break;
-                    if (e.key.keysym.sym == SDLK_F1) {
-                        s.inspector.Toggle();
-                    } else if (e.key.keysym.sym == SDLK_F11) {
-                        const bool full =
-                            SDL_GetWindowFlags(s.window) & SDL_WINDOW_FULLSCREEN_DESKTOP;
-                        SDL_SetWindowFullscreen(s.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-                    }
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                        !uiWantsMouse) {
-                        input.Press(screen.FromWindow(
-                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, ppp,
-                            drawable));
-                        s.pointerDown = true;
-                    }
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID &&
-                        s.pointerDown) {
-                        input.MoveTo(screen.FromWindow(
-                            {static_cast<float>(e.button.x), static_cast<float>(e.button.y)}, ppp,
-                            drawable));
-                        input.Release();
-                        s.pointerDown = false;
-                    }
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (e.motion.which != SDL_TOUCH_MOUSEID) {
-                        input.MoveTo(screen.FromWindow(
-                            {static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}, ppp,
-                            drawable));
-                    }
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    // Touch coordinates are shares of the window; one finger is the pointer.
-                    int w = 0, h = 0;
-                    SDL_GetWindowSize(s.window, &w, &h);
-                    const glm::vec2 point = screen.FromWindow(
-                        {e.tfinger.x * static_cast<float>(w), e.tfinger.y * static_cast<float>(h)},
-                        ppp, drawable);
-                    if (e.type == SDL_FINGERDOWN && !s.fingerDown && !uiWantsMouse) {
-                        s.fingerDown = true;
-                        s.finger = e.tfinger.fingerId;
-                        input.Press(point);
-                    } else if (s.fingerDown && e.tfinger.fingerId == s.finger) {
-                        input.MoveTo(point);
-                        if (e.type == SDL_FINGERUP) {
-                            input.Release();
-                            s.fingerDown = false;
-                        }
-                    }
-                    break;
-                }
-                default:
-                    break;
-            }
-        }
-        if (!running)
+        // 1. Events; closing the window ends the run.
+        if (!s.HandleEvents(world, input, geometry))
             break;
 
         // 2. Pause while minimised: the game's time stands still.
         if (s.minimised && paced) {
+            if (s.xWatch->ProbeWindowLost())
+                break;
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();
             continue;
         }
 
         // 3. Step the engine.
-        input.SetScreenSize(glm::vec2(screen.size));
         const Clock::time_point now = Clock::now();
-        float dt = fixedStep ? kFrameSeconds : std::chrono::duration<float>(now - last).count();
+        const float dt =
+            fixedStep ? kFrameSeconds : std::chrono::duration<float>(now - last).count();
         last = now;
-        dt = std::clamp(dt, 0.0f, EngineWorld::kMaxFrameTime);
         if (options.beforeFrame)
             options.beforeFrame();
-        Clock::time_point stepStart = Clock::now();
-        world.Tick(dt);
-        s.timings.engineMs = MillisecondsSince(stepStart);
-        if (!world.LastSceneError().empty()) {
-            // The world has logged the error itself; told once, not twice.
-            std::fprintf(stderr,
-                         "tidecatch: stopped: the content is broken (the error is told above)\n");
-            world.SendQuit();
-            return 2;
-        }
+        if (!s.Step(world, input, geometry, dt))
+            return 2;  // broken content: the step has said so and quit
 
-        // 4 and 5. Draw the world, then the interface.
+        // 4. Draw the world, then the interface.
         DrawFrame(world);
-
         ++frame;
-        if (options.pictureNow) {
-            if (const std::string path = options.pictureNow(); !path.empty()) {
-                glFinish();
-                if (!WriteScreenshot(path, drawable, error)) {
-                    std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-                    world.SendQuit();
-                    return 1;
-                }
-            }
+
+        // 5. Pictures asked for now, and after the last frame.
+        if (options.pictureNow && !s.WritePicture(options.pictureNow(), geometry.drawable)) {
+            exitCode = 1;
+            break;
         }
-        const bool last_frame =
+        const bool lastFrame =
             (options.frames && frame >= *options.frames) || (options.done && options.done());
-        if (last_frame && !options.screenshot.empty()) {
-            glFinish();
-            if (!WriteScreenshot(options.screenshot, drawable, error)) {
-                std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-                world.SendQuit();
-                return 1;
-            }
+        if (lastFrame && !s.WritePicture(options.screenshot, geometry.drawable)) {
+            exitCode = 1;
+            break;
         }
 
         // 6. Swap, then keep to 60 frames a second when vsync does not.
         Swap();
-        if (last_frame)
+        if (lastFrame || s.xWatch->windowLost())
             break;
-        if (paced) {
-            const double spent = MillisecondsSince(frameStart);
-            const double budget = 1000.0 * kFrameSeconds;
-            if (spent < budget - 1.0)
-                SDL_Delay(static_cast<Uint32>(budget - spent));
-        }
+        if (paced)
+            PaceFrame(frameStart);
     }
-    if (!quitSent) {
-        world.SendQuit();  // stores the save before the store closes
-        quitSent = true;
-    }
-    return 0;
+    world.SendQuit();  // stores the save before the store closes
+    return exitCode;
 }
 
 }  // namespace tc::desktop

@@ -2,13 +2,16 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <imgui.h>
 #include <imgui_stdlib.h>
 
 #include "engine/world/engine_world.h"
+#include "platform/camera.h"
 #include "platform/reflect.h"
+#include "platform/virtual_camera.h"
 
 namespace tc::desktop {
 
@@ -103,17 +106,63 @@ void EditValue(const char* label, const TypeDesc& type, void* value) {
     ImGui::PopID();
 }
 
+// Why a field cannot be edited here, or "" when it can: the camera brain writes the pose of its
+// object and the lens of its camera every frame, so an edit there would be undone at once.
+std::string DrivenBy(const GameObject& obj, std::string_view field) {
+    const CameraBrain* brain = obj.GetComponent<CameraBrain>();
+    if (!brain || !brain->enabled())
+        return {};
+    if (field != "fieldOfView" && field != "localPosition" && field != "localEulerAngles")
+        return {};
+    const VirtualCamera* live = brain->liveCamera();
+    return "driven by the camera brain" +
+           (live ? " (edit " + live->gameObject().name + "'s VirtualCamera)" : std::string());
+}
+
+// A driven value: shown, greyed, not editable, with the reason as its tooltip.
+void ShowDriven(const char* label, const std::string& reason, const float* v, int n) {
+    ImGui::BeginDisabled();
+    float copy[4] = {};
+    for (int i = 0; i < n; ++i)
+        copy[i] = v[i];
+    ImGui::InputScalarN(label, ImGuiDataType_Float, copy, n, nullptr, nullptr, "%.2f",
+                        ImGuiInputTextFlags_ReadOnly);
+    ImGui::EndDisabled();
+    if (ImGui::IsItemHovered(ImGuiHoveredFlags_AllowWhenDisabled))
+        ImGui::SetTooltip("%s", reason.c_str());
+}
+
+// Room on the right for the longest field name, so no label is cut off.
+void WidenLabels() {
+    const float label =
+        ImGui::CalcTextSize("localEulerAngles").x + ImGui::GetStyle().ItemInnerSpacing.x * 2.0f;
+    ImGui::PushItemWidth(-label);
+}
+
 }  // namespace
+
+bool Inspector::Covers(glm::vec2 windowPoint) const {
+    if (!visible_)
+        return false;
+    if (popupOpen_)
+        return true;
+    return windowPoint.x >= windowMin_.x && windowPoint.y >= windowMin_.y &&
+           windowPoint.x < windowMax_.x && windowPoint.y < windowMax_.y;
+}
 
 void Inspector::Draw(EngineWorld& world, const FrameTimings& timings) {
     if (!visible_)
         return;
-    ImGui::SetNextWindowSize(ImVec2(420, 600), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(460, 600), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowBgAlpha(0.9f);
+    windowMin_ = windowMax_ = glm::vec2(0.0f);
+    popupOpen_ = false;
     if (!ImGui::Begin("Inspector (F1)", &visible_)) {
         ImGui::End();
         return;
     }
+    windowMin_ = {ImGui::GetWindowPos().x, ImGui::GetWindowPos().y};
+    windowMax_ = windowMin_ + glm::vec2(ImGui::GetWindowSize().x, ImGui::GetWindowSize().y);
     ImGui::Text("scene %s, frame %llu, time %.1f s", std::string(world.ActiveSceneName()).c_str(),
                 static_cast<unsigned long long>(world.frameCount()),
                 static_cast<double>(world.time()));
@@ -130,12 +179,15 @@ void Inspector::Draw(EngineWorld& world, const FrameTimings& timings) {
     }
     ImGui::EndChild();
     if (ImGui::BeginChild("components", ImVec2(0, 0), true)) {
+        WidenLabels();
         if (GameObject* obj = chosen_.Get())
             DrawComponents(*obj);
         else
             ImGui::TextDisabled("choose an object above");
+        ImGui::PopItemWidth();
     }
     ImGui::EndChild();
+    popupOpen_ = ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
     ImGui::End();
 }
 
@@ -166,10 +218,15 @@ void Inspector::DrawComponents(GameObject& obj) {
         obj.SetActive(active);
     Transform& t = obj.transform();
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
-        ImGui::DragFloat3("localPosition", &t.localPosition.x, 0.01f);
         glm::vec3 euler = t.localEulerAngles();
-        if (ImGui::DragFloat3("localEulerAngles", &euler.x, 0.5f))
-            t.SetLocalEulerAngles(euler);
+        if (const std::string why = DrivenBy(obj, "localPosition"); !why.empty()) {
+            ShowDriven("localPosition", why, &t.localPosition.x, 3);
+            ShowDriven("localEulerAngles", why, &euler.x, 3);
+        } else {
+            ImGui::DragFloat3("localPosition", &t.localPosition.x, 0.01f);
+            if (ImGui::DragFloat3("localEulerAngles", &euler.x, 0.5f))
+                t.SetLocalEulerAngles(euler);
+        }
         ImGui::DragFloat3("localScale", &t.localScale.x, 0.01f);
     }
     // A snapshot: an operation run from a button may add or remove components.
@@ -188,8 +245,14 @@ void Inspector::DrawComponents(GameObject& obj) {
             if (ImGui::Checkbox("enabled", &enabled))
                 c.SetEnabled(enabled);
             if (type) {
-                for (const FieldDesc& f : type->fields())
-                    EditValue(f.name.c_str(), *f.type, f.access(&c));
+                for (const FieldDesc& f : type->fields()) {
+                    const std::string why =
+                        dynamic_cast<Camera*>(&c) ? DrivenBy(obj, f.name) : std::string();
+                    if (!why.empty() && f.type->kind == FieldKind::Float)
+                        ShowDriven(f.name.c_str(), why, static_cast<float*>(f.access(&c)), 1);
+                    else
+                        EditValue(f.name.c_str(), *f.type, f.access(&c));
+                }
                 for (const OperationDesc& op : type->operations()) {
                     if (ImGui::Button(op.name.c_str()))
                         op.call(c);

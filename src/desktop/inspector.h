@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "platform/ref.h"
 #include "platform/scene.h"
 
@@ -27,6 +29,11 @@ class Inspector {
     bool visible() const { return visible_; }
     void Toggle() { visible_ = !visible_; }
     void Draw(EngineWorld& world, const FrameTimings& timings);
+    // Whether a press at this window point (SDL's window coordinates) is the inspector's: inside
+    // its window as last drawn, or anywhere while one of its pop-ups is open. Decided from the
+    // point itself, so the first press outside goes to the game even when the pointer comes
+    // straight from the inspector in the same batch of events.
+    bool Covers(glm::vec2 windowPoint) const;
 
   private:
     void DrawTree(Transform& t);
@@ -34,6 +41,8 @@ class Inspector {
 
     bool visible_ = false;
     Ref<GameObject> chosen_;
+    glm::vec2 windowMin_{0.0f}, windowMax_{0.0f};
+    bool popupOpen_ = false;
 };
 
 }  // namespace tc::desktop

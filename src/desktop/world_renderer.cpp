@@ -6,6 +6,7 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "desktop/gl.h"
+#include "desktop/look_motion_pose.h"
 #include "desktop/mesh_data.h"
 #include "desktop/shaders.h"
 #include "engine/world/engine_world.h"
@@ -191,7 +192,9 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
         // in step).
         const auto id = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&r) >> 4);
         const float phase = static_cast<float>((id * 2654435761u) >> 8) / 16777216.0f * 6.2831853f;
-        Instance inst{r.transform().localToWorldMatrix(), r.color, {r.emission, phase}};
+        Instance inst{MotionOf(r.transform(), world.time()) * r.transform().localToWorldMatrix(),
+                      r.color,
+                      {r.emission, phase}};
         (r.color.w < 0.999f ? batch.seeThrough : batch.opaque).push_back(inst);
         return true;
     });

@@ -146,35 +146,32 @@ void UIManager::OpenSetting() {
     }
 }
 
-// The three toggles: flip, store, mute (sound and music only), "Tap", pictures, in this order,
-// so switching sound effects off is silent and switching them on is heard.
-void UIManager::SoundSetting() {
+// The three toggles share one pattern: flip, store, mute (sound and music only), "Tap",
+// pictures, in this order, so switching sound effects off is silent and switching them on is
+// heard. Nothing at all happens while the panel is closed.
+void UIManager::FlipSetting(bool& flag, const char* key, void (tc::Sound::*mute)(bool),
+                            tc::Image* on, tc::Image* off) {
     if (!isOpenSetting)
         return;
-    isSound = !isSound;
-    Data_LoaderController::SetBool(kSoundKey, isSound);
-    world().sound().MuteEffects(!isSound);
+    flag = !flag;
+    Data_LoaderController::SetBool(key, flag);
+    if (mute)
+        (world().sound().*mute)(!flag);
     world().sound().PlayEffect(kTap);
-    ShowToggle(activeSound.Get(), disactiveSound.Get(), isSound);
+    ShowToggle(on, off, flag);
+}
+
+void UIManager::SoundSetting() {
+    FlipSetting(isSound, kSoundKey, &tc::Sound::MuteEffects, activeSound.Get(),
+                disactiveSound.Get());
 }
 
 void UIManager::MusicSetting() {
-    if (!isOpenSetting)
-        return;
-    isMusic = !isMusic;
-    Data_LoaderController::SetBool(kMusicKey, isMusic);
-    world().sound().MuteMusic(!isMusic);
-    world().sound().PlayEffect(kTap);
-    ShowToggle(activeMusic.Get(), disactiveMusic.Get(), isMusic);
+    FlipSetting(isMusic, kMusicKey, &tc::Sound::MuteMusic, activeMusic.Get(), disactiveMusic.Get());
 }
 
 void UIManager::VibroSetting() {
-    if (!isOpenSetting)
-        return;
-    isVibro = !isVibro;
-    Data_LoaderController::SetBool(kVibroKey, isVibro);
-    world().sound().PlayEffect(kTap);
-    ShowToggle(activeVibro.Get(), disactiveVibro.Get(), isVibro);
+    FlipSetting(isVibro, kVibroKey, nullptr, activeVibro.Get(), disactiveVibro.Get());
 }
 
 void UIManager::SpawnFloatText(const std::string& txt, const glm::vec3& pos) {

@@ -25,6 +25,9 @@
 
 class MoneyManager;
 class UpgradeManager;
+namespace tc {
+class Sound;
+}
 
 class UIManager : public tc::Component, public tc::RegisteredInstance<UIManager> {
   public:
@@ -101,6 +104,9 @@ class UIManager : public tc::Component, public tc::RegisteredInstance<UIManager>
     }
 
   private:
+    // One toggle's steps; `mute` is null for a setting without a mute (haptics).
+    void FlipSetting(bool& flag, const char* key, void (tc::Sound::*mute)(bool), tc::Image* on,
+                     tc::Image* off);
     // Logs that a designer reference the operation needs is not set (the operation is skipped).
     void Missing(const char* field, const char* operation);
     // The value the depth counter's tween steps, shown on every update.

@@ -10,6 +10,8 @@
 #include "content/shipped_world.h"
 #include "engine/reflect/reflection_json.h"
 #include "platform/ui.h"
+#include "progression/money_manager.h"
+#include "ui/ui_manager.h"
 
 namespace {
 
@@ -107,6 +109,47 @@ TEST_F(ShippedContentTest, TheSettingsPanelSlidesInAndItsTogglesAct) {
     TapOn("Canvas/SettingsPanel/Close");
     Frames(40);
     EXPECT_FALSE(Overlap(panel->screenRect(), tc::Rect{{0, 0}, {1080, 1920}}));
+}
+
+// Taps beside the open settings panel, on the screen at 1080 x 1920.
+struct TapBeside {
+    const char* name;
+    glm::vec2 at;
+};
+
+const TapBeside kTapsBeside[] = {
+    {"SkyAbovePanel", {540, 1780}},
+    {"SeaBelowPanel", {540, 260}},
+    {"OnAShopButtonUnderThePanel", {135, 170}},
+    {"LeftEdge", {5, 960}},
+};
+
+// A tap beside the open panel closes it and is nobody else's: no dive starts behind it, the
+// shop under it buys nothing, and the next tap on the sea dives as usual.
+TEST_F(ShippedContentTest, ATapBesideTheOpenSettingsPanelClosesItAndStartsNoDive) {
+    Launch();
+    ASSERT_EQ(world.ActiveSceneName(), "Lagoon");
+    MoneyManager& money = *world.FindObjectOfType<MoneyManager>();
+    money.AddMoney(10000.0f);
+    Frames(1);
+    const float before = money.money;
+    auto* panel = Object("Canvas/SettingsPanel").GetComponent<tc::RectTransform>();
+    for (const TapBeside& tap : kTapsBeside) {
+        SCOPED_TRACE(tap.name);
+        TapOn("Canvas/StartScreen/SettingsButton");
+        Frames(40);
+        ASSERT_TRUE(Inside(panel->screenRect(), {1080, 1920}));
+
+        input->Tap(tap.at);
+        Frames(40);
+        EXPECT_FALSE(world.FindObjectOfType<UIManager>()->isOpenSetting);
+        EXPECT_FALSE(Overlap(panel->screenRect(), tc::Rect{{0, 0}, {1080, 1920}}));
+        EXPECT_TRUE(Object("Canvas/StartScreen").activeSelf()) << "a dive started";
+        EXPECT_EQ(money.money, before) << "the shop sold";
+    }
+    input->Tap({540, 1200});
+    Frames(2);
+    EXPECT_FALSE(Object("Canvas/StartScreen").activeSelf()) << "the next tap did not dive";
 }
 
 }  // namespace

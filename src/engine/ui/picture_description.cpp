@@ -10,6 +10,8 @@ namespace {
 
 using Json = nlohmann::json;
 
+constexpr std::size_t kMaxLabel = 16;  // a word on a button, not a paragraph
+
 std::string ReadColor(const Json& v, glm::vec4& out) {
     if (!v.is_array() || v.size() != 4)
         return "expected an array of 4 numbers [r, g, b, a]";
@@ -72,9 +74,17 @@ std::string ParseGeneratedPicture(std::string_view jsonText, GeneratedPicture& o
             problem = ReadNumber(*it, 0.0f, 200.0f, p.border);
         } else if (key == "shade") {
             problem = ReadNumber(*it, 0.0f, 1.0f, p.shade);
+        } else if (key == "label") {
+            if (!it->is_string() || it->get<std::string>().size() > kMaxLabel)
+                problem = "expected a text of at most " + std::to_string(kMaxLabel) + " characters";
+            else
+                p.label = it->get<std::string>();
+        } else if (key == "labelColor") {
+            problem = ReadColor(*it, p.labelColor);
         } else {
-            problem = "unknown field \"" + OnOneLine(key) +
-                      "\" (known: shape, color, radius, border, borderColor, shade)";
+            problem =
+                "unknown field \"" + OnOneLine(key) +
+                "\" (known: shape, color, radius, border, borderColor, shade, label, labelColor)";
         }
         if (!problem.empty()) {
             // The member's name as a JSON pointer token ('~' and '/' escaped).

@@ -5,7 +5,9 @@
 //   {"shape": "roundedRect" | "rect" | "circle", "color": [r, g, b, a],
 //    "radius": 0.25 (corner radius as a share of the shorter side, 0 to 0.5),
 //    "border": 6 (reference pixels, 0 to 200), "borderColor": [r, g, b, a],
-//    "shade": 0.2 (how much darker the lower half is, 0 to 1)}
+//    "shade": 0.2 (how much darker the lower half is, 0 to 1),
+//    "label": "ON" (a word written across the middle, at most 16 characters),
+//    "labelColor": [r, g, b, a]}
 //
 // One reader serves the window and the content checker, so a file the checker passes is one the
 // window draws.
@@ -25,6 +27,8 @@ struct GeneratedPicture {
     float border = 0.0f;
     glm::vec4 borderColor{0.0f, 0.0f, 0.0f, 1.0f};
     float shade = 0.0f;
+    std::string label;  // a toggle's picture says which state it shows
+    glm::vec4 labelColor{1.0f};
 };
 
 // Reads a description: "" on success; else the problem, with `pointer` set to the JSON pointer

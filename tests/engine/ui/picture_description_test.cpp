@@ -36,6 +36,11 @@ const BadPicture kBad[] = {
     {"NegativeBorder", R"({"border": -1})", "/border", "must be from 0 to 200"},
     {"HugeBorder", R"({"border": 1e300})", "/border", "must be from 0 to 200"},
     {"ShadeNotNumber", R"({"shade": "dark"})", "/shade", "expected a number"},
+    {"LabelNotText", R"({"label": 1})", "/label", "expected a text of at most 16"},
+    {"LabelTooLong", R"({"label": "A WHOLE SENTENCE HERE"})", "/label",
+     "expected a text of at most 16"},
+    {"LabelColorShort", R"({"labelColor": [1, 1]})", "/labelColor",
+     "expected an array of 4 numbers"},
 };
 
 class BrokenPicture : public ::testing::TestWithParam<BadPicture> {};
@@ -54,7 +59,8 @@ TEST(PictureDescription, ReadsEveryField) {
     GeneratedPicture p;
     std::string pointer;
     ASSERT_EQ(ParseGeneratedPicture(R"({"shape": "circle", "color": [0.5, 0.25, 1, 0.75],
-        "radius": 0.1, "border": 4, "borderColor": [0, 0, 0, 1], "shade": 0.3})",
+        "radius": 0.1, "border": 4, "borderColor": [0, 0, 0, 1], "shade": 0.3,
+        "label": "ON", "labelColor": [1, 1, 0, 1]})",
                                     p, pointer),
               "");
     EXPECT_EQ(p.shape, GeneratedPicture::Shape::Circle);
@@ -63,6 +69,8 @@ TEST(PictureDescription, ReadsEveryField) {
     EXPECT_FLOAT_EQ(p.border, 4.0f);
     EXPECT_EQ(p.borderColor, glm::vec4(0.0f, 0.0f, 0.0f, 1.0f));
     EXPECT_FLOAT_EQ(p.shade, 0.3f);
+    EXPECT_EQ(p.label, "ON");
+    EXPECT_EQ(p.labelColor, glm::vec4(1.0f, 1.0f, 0.0f, 1.0f));
 }
 
 }  // namespace
