@@ -14,6 +14,7 @@
 #include "content/shipped_world.h"
 #include "dive/diver.h"
 #include "fish/area.h"
+#include "fish/fish_controller.h"
 #include "fish/fish_so.h"
 #include "fish/level_setting.h"
 #include "fish/level_spawner.h"
@@ -228,6 +229,38 @@ TEST_F(LocationContent, EveryAimingRayStopsInTheRoomOrLeavesThroughItsDoor) {
                 }
             EXPECT_EQ(misses, 0);
             world.DestroyImmediate(copy);
+        }
+    }
+}
+
+// The effect where a fish is hit is a short pop: it stands at the top level of the scene while
+// the rooms move past, so once the pop is over nothing of it may still be seen.
+TEST_F(LocationContent, EveryHitEffectIsGoneWithinASecond) {
+    Data_LoaderController::Init();
+    for (const char* location : kLocations) {
+        const Seen seen = Load(location);
+        for (const auto& kind : seen.kinds) {
+            for (const tc::Ref<tc::GameObject>* variant :
+                 {&kind->patternFish, &kind->patternFishGold, &kind->patternFishDiamond}) {
+                auto* fish = (*variant)->GetComponent<FishController>();
+                ASSERT_TRUE(fish);
+                if (!fish->fxCaught)
+                    continue;
+                SCOPED_TRACE(std::string(location) + " " + (*variant)->name);
+                tc::GameObject& fx =
+                    world.Instantiate(*fish->fxCaught, glm::vec3(0.0f, -20.0f, 0.0f),
+                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                Frames(60);
+                int shown = 0;
+                world.ForEachObjectOfType<tc::MeshRenderer>(false, [&](tc::MeshRenderer& r) {
+                    for (const tc::Transform* t = &r.transform(); t; t = t->parent())
+                        if (t == &fx.transform() && glm::length(r.transform().lossyScale()) > 1e-4f)
+                            ++shown;
+                    return true;
+                });
+                EXPECT_EQ(shown, 0) << "shapes of the hit effect still seen after 1 s";
+                world.DestroyImmediate(fx);
+            }
         }
     }
 }
