@@ -1,5 +1,6 @@
 #include "desktop/world_renderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 
@@ -9,6 +10,7 @@
 #include "desktop/look_motion_pose.h"
 #include "desktop/mesh_data.h"
 #include "desktop/shaders.h"
+#include "engine/world/engine_state.h"
 #include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/line.h"
@@ -50,12 +52,19 @@ void PointInstances(std::size_t offset) {
         reinterpret_cast<const void*>(offset + sizeof(glm::mat4) + sizeof(glm::vec4)));
 }
 
-struct Look {
+}  // namespace
+
+// What the active post-processing profile asks of the frame.
+struct WorldRenderer::Look {
     glm::vec4 fogColor{0.0f};
     float fogDensity = 0.0f;
     glm::vec4 tint{1.0f, 1.0f, 1.0f, 0.0f};
     float vignette = 0.0f;
 };
+
+namespace {
+
+using Look = WorldRenderer::Look;
 
 Look LookOf(const World& world) {
     Look look;
@@ -78,13 +87,6 @@ void SetLookUniforms(const ShaderProgram& program, const Look& look, const glm::
 }
 
 }  // namespace
-
-bool WorldRenderer::Key::operator<(const Key& o) const {
-    const MeshParams& a = params;
-    const MeshParams& b = o.params;
-    return std::tie(shape, a.segments, a.sway, a.swaySpeed, a.bumpiness, a.seed, a.waves) <
-           std::tie(o.shape, b.segments, b.sway, b.swaySpeed, b.bumpiness, b.seed, b.waves);
-}
 
 WorldRenderer::WorldRenderer() = default;
 
@@ -160,14 +162,8 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
     stats_.drawCalls = 0;
     stats_.instances = 0;
     const Look look = LookOf(world);
-
     const Camera* camera = world.cameras().main();
-    glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.05f, 0.1f, 0.2f, 1.0f);
-    if (look.fogDensity > 0.0f)
-        background = look.fogColor;
-    background = glm::mix(background, background * look.tint, look.tint.w);
-    glClearColor(background.x, background.y, background.z, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ClearToBackground(camera, look);
     if (!camera || viewport.x <= 0 || viewport.y <= 0)
         return;
 
@@ -175,7 +171,30 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
     view.screenSize = glm::vec2(viewport);
     const glm::mat4 viewProj = view.ProjectionMatrix() * view.ViewMatrix();
 
-    // Sort this frame's objects into their meshes' batches.
+    SortIntoBatches(world);
+    DrawMeshes(world, look, viewProj, view.position);
+
+    glUseProgram(lineProgram_.id());
+    SetLookUniforms(lineProgram_, look, viewProj, view.position);
+    DrawLines(world, view);
+
+    DrawVignette(look);
+    glBindVertexArray(0);
+    glUseProgram(0);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+}
+
+void WorldRenderer::ClearToBackground(const Camera* camera, const Look& look) {
+    glm::vec4 background = camera ? camera->backgroundColor : glm::vec4(0.05f, 0.1f, 0.2f, 1.0f);
+    if (look.fogDensity > 0.0f)
+        background = look.fogColor;
+    background = glm::mix(background, background * look.tint, look.tint.w);
+    glClearColor(background.x, background.y, background.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void WorldRenderer::SortIntoBatches(EngineWorld& world) {
     for (auto& [key, batch] : batches_) {
         batch.opaque.clear();
         batch.seeThrough.clear();
@@ -188,9 +207,10 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
         if (!batch.mesh)
             batch.mesh = &MeshFor(key);
         batch.sway = {r.params.sway, r.params.swaySpeed, r.params.waves};
-        // Each object swings in its own phase, fixed for its life (a school does not beat
-        // in step).
-        const auto id = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(&r) >> 4);
+        // Each object swings in its own phase, fixed for its life (a school does not beat in
+        // step), taken from its place in the creation order so that a run draws the same
+        // pictures every time.
+        const auto id = static_cast<std::uint32_t>(EngineState::Of(r).creationIndex);
         const float phase = static_cast<float>((id * 2654435761u) >> 8) / 16777216.0f * 6.2831853f;
         Instance inst{MotionOf(r.transform(), world.time()) * r.transform().localToWorldMatrix(),
                       r.color,
@@ -198,7 +218,10 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
         (r.color.w < 0.999f ? batch.seeThrough : batch.opaque).push_back(inst);
         return true;
     });
+}
 
+void WorldRenderer::DrawMeshes(EngineWorld& world, const Look& look, const glm::mat4& viewProj,
+                               const glm::vec3& cameraPosition) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glFrontFace(GL_CW);  // see platform/camera.h: our counter-clockwise faces come out clockwise
@@ -206,7 +229,7 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
     glDepthMask(GL_TRUE);
 
     glUseProgram(meshProgram_.id());
-    SetLookUniforms(meshProgram_, look, viewProj, view.position);
+    SetLookUniforms(meshProgram_, look, viewProj, cameraPosition);
     glUniform1f(meshProgram_.Uniform("uTime"), world.time());
     const Light* light = Light::ActiveLight(world);
     const glm::vec3 lightDir =
@@ -225,26 +248,20 @@ void WorldRenderer::Draw(EngineWorld& world, glm::ivec2 viewport) {
     DrawBatches(true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+}
 
-    glUseProgram(lineProgram_.id());
-    SetLookUniforms(lineProgram_, look, viewProj, view.position);
-    DrawLines(world, view.position);
-
-    if (look.vignette > 0.0f) {
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glUseProgram(vignetteProgram_.id());
-        glUniform1f(vignetteProgram_.Uniform("uIntensity"), look.vignette);
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-        glDisable(GL_BLEND);
-    }
-    glBindVertexArray(0);
-    glUseProgram(0);
+void WorldRenderer::DrawVignette(const Look& look) {
+    if (look.vignette <= 0.0f)
+        return;
     glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glUseProgram(vignetteProgram_.id());
+    glUniform1f(vignetteProgram_.Uniform("uIntensity"), look.vignette);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+    glDisable(GL_BLEND);
 }
 
 void WorldRenderer::DrawBatches(bool seeThrough) {
@@ -287,25 +304,68 @@ void WorldRenderer::DrawBatches(bool seeThrough) {
     }
 }
 
-void WorldRenderer::DrawLines(EngineWorld& world, const glm::vec3& cameraPosition) {
+void BuildRibbon(std::span<const glm::vec3> points, const glm::vec3& cameraPosition,
+                 const glm::vec3& cameraForward, const RibbonWidth& width,
+                 std::vector<glm::vec3>& strip) {
+    strip.clear();
+    if (points.size() < 2)
+        return;
+    glm::vec3 lastAlong(0.0f);
+    // Points on top of each other (a rope that has not reached out yet) take the direction of
+    // the nearest stretch that has one: the first such stretch for those at the start.
+    for (std::size_t i = 1; i < points.size() && glm::dot(lastAlong, lastAlong) < 1e-12f; ++i)
+        lastAlong = points[i] - points[i - 1];
+    glm::vec3 lastSide = glm::cross(lastAlong, cameraPosition - points.front());
+    if (glm::dot(lastSide, lastSide) < 1e-12f)  // all on one spot, or pointing at the lens
+        lastSide = glm::cross(cameraForward, glm::vec3(0.0f, 1.0f, 0.0f));
+    if (glm::dot(lastSide, lastSide) < 1e-12f)
+        lastSide = glm::vec3(1.0f, 0.0f, 0.0f);
+    lastSide = glm::normalize(lastSide);
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        const glm::vec3& p = points[i];
+        glm::vec3 along = points[i + 1 < points.size() ? i + 1 : i] - points[i > 0 ? i - 1 : i];
+        if (glm::dot(along, along) < 1e-12f)
+            along = lastAlong;
+        lastAlong = along;
+        const glm::vec3 toCamera = cameraPosition - p;
+        glm::vec3 side = glm::cross(along, toCamera);
+        const float len = glm::length(side);
+        if (len > 1e-6f) {
+            side /= len;
+            // A fold turns the direction of travel about; the side stays on the same hand, so
+            // the strip never crosses itself.
+            if (glm::dot(side, lastSide) < 0.0f)
+                side = -side;
+            lastSide = side;
+        } else {
+            side = lastSide;
+        }
+        float half = width.world * 0.5f;
+        if (width.pixels > 0.0f && width.pixelsPerUnitAtOneUnit > 0.0f) {
+            const float depth = std::max(glm::dot(p - cameraPosition, cameraForward), 1e-3f);
+            half = 0.5f * width.pixels * depth / width.pixelsPerUnitAtOneUnit;
+        }
+        strip.push_back(p - side * half);
+        strip.push_back(p + side * half);
+    }
+}
+
+void WorldRenderer::DrawLines(EngineWorld& world, const CameraView& view) {
     glDisable(GL_CULL_FACE);
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+    // Pixels per world unit at one unit in front of the lens, for widths given in pixels.
+    const float pixelsPerUnit =
+        view.screenSize.y / (2.0f * std::tan(glm::radians(view.fieldOfView) * 0.5f));
+    const float referenceScale = view.screenSize.y / kFallbackScreenSize.y;
     world.ForEachObjectOfType<LineRenderer>(false, [&](LineRenderer& line) {
-        const auto points = line.positions();
-        if (points.size() < 2)
+        RibbonWidth width;
+        width.world = line.width;
+        width.pixels = line.screenWidth * referenceScale;
+        width.pixelsPerUnitAtOneUnit = pixelsPerUnit;
+        BuildRibbon(line.positions(), view.position, view.forward(), width, ribbon_);
+        if (ribbon_.empty())
             return true;
-        ribbon_.clear();
-        for (std::size_t i = 0; i < points.size(); ++i) {
-            const glm::vec3 prev = points[i > 0 ? i - 1 : i];
-            const glm::vec3 next = points[i + 1 < points.size() ? i + 1 : i];
-            glm::vec3 along = next - prev;
-            glm::vec3 side = glm::cross(along, cameraPosition - points[i]);
-            const float len = glm::length(side);
-            side = len > 1e-6f ? side / len * (line.width * 0.5f) : glm::vec3(0.0f);
-            ribbon_.push_back(points[i] - side);
-            ribbon_.push_back(points[i] + side);
-        }
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ribbon_.size() * sizeof(glm::vec3)),
                      ribbon_.data(), GL_STREAM_DRAW);
         const bool seeThrough = line.color.w < 0.999f;

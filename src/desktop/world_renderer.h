@@ -10,8 +10,8 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string>
-#include <tuple>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,11 +20,27 @@
 #include "platform/looks.h"
 
 namespace tc {
+class Camera;
+struct CameraView;
 class EngineWorld;
 class Log;
 }  // namespace tc
 
 namespace tc::desktop {
+
+// The triangle strip of a line drawn as a ribbon turned to the camera: two vertices per point,
+// half the width to either side. The sides keep one orientation along the whole line, so a line
+// that folds back on itself stays a thin line instead of a twisted band. With
+// `pixelsPerUnitAtOneUnit` above 0 the width is in pixels (that many pixels per world unit at
+// one unit in front of the lens), so the ribbon is equally wide near and far.
+struct RibbonWidth {
+    float world = 0.05f;
+    float pixels = 0.0f;
+    float pixelsPerUnitAtOneUnit = 0.0f;
+};
+void BuildRibbon(std::span<const glm::vec3> points, const glm::vec3& cameraPosition,
+                 const glm::vec3& cameraForward, const RibbonWidth& width,
+                 std::vector<glm::vec3>& strip);
 
 struct DrawStats {
     int drawCalls = 0;
@@ -45,11 +61,14 @@ class WorldRenderer {
     void Draw(EngineWorld& world, glm::ivec2 viewport);
     const DrawStats& stats() const { return stats_; }
 
+    // What the active post-processing profile asks of a frame (fog, tint, vignette).
+    struct Look;
+
   private:
     struct Key {
         std::string shape;
         MeshParams params;
-        bool operator<(const Key& o) const;
+        auto operator<=>(const Key&) const = default;
     };
     struct GpuMesh;
     struct Instance {
@@ -65,8 +84,14 @@ class WorldRenderer {
     };
 
     GpuMesh& MeshFor(const Key& key);
+    // The steps of Draw, in order.
+    void ClearToBackground(const Camera* camera, const Look& look);
+    void SortIntoBatches(EngineWorld& world);
+    void DrawMeshes(EngineWorld& world, const Look& look, const glm::mat4& viewProj,
+                    const glm::vec3& cameraPosition);
+    void DrawVignette(const Look& look);
     void DrawBatches(bool seeThrough);
-    void DrawLines(EngineWorld& world, const glm::vec3& cameraPosition);
+    void DrawLines(EngineWorld& world, const CameraView& view);
 
     ShaderProgram meshProgram_;
     ShaderProgram lineProgram_;

@@ -46,8 +46,22 @@ tc::Routine HarpoonController::BubleSound() {
     buble = StartRoutine(BubleSound());
 }
 
+bool HarpoonController::RopeRidesReturningSpear() const {
+    return isLookProjectile && projectile && projectile->isHit;
+}
+
 void HarpoonController::Update() {
-    if (isLock || !diver || !diver->isUnderWater || !projectile)
+    if (isLock) {
+        // Locked with the spear still coming back: the rope follows it home, then goes.
+        if (grappleEffect && grappleEffect->gameObject().activeSelf()) {
+            if (RopeRidesReturningSpear())
+                grappleEffect->SetGrapplePoint(projectile->transform().position());
+            else
+                grappleEffect->gameObject().SetActive(false);
+        }
+        return;
+    }
+    if (!diver || !diver->isUnderWater || !projectile)
         return;
 
     if (isLookProjectile && grappleEffect)
@@ -87,13 +101,15 @@ tc::Routine HarpoonController::Fire(glm::vec3 pos) {
 
 void HarpoonController::Lock() {
     isLock = true;
-    if (grappleEffect)
+    if (grappleEffect && !RopeRidesReturningSpear())
         grappleEffect->gameObject().SetActive(false);
 }
 
 void HarpoonController::Swiming() {
     if (projectile)
         projectile->gameObject().SetActive(false);
+    if (grappleEffect)  // with the spear put away, nothing is left for the rope to follow
+        grappleEffect->gameObject().SetActive(false);
     SetActive(diverHand, true);
     SetActive(fxIdle, false);
     SetActive(fxIdle2, false);

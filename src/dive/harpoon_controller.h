@@ -10,7 +10,10 @@
 //
 // Between rooms the fish manager calls Lock (no shots, rope hidden), Swiming (swimming pose, the
 // view widens to 70 degrees over 1.5 s and settles to 60 over the next 0.5 s) and Idle (ready
-// again). While enabled it plays "bubbleStart" every 1, 2 or 3 whole seconds.
+// again). A hit that starts a room change locks the harpoon while the spear is still bringing
+// its fish back: the rope then stays on the spear until it is home, and goes only then, so the
+// spear never flies back without it. While enabled it plays "bubbleStart" every 1, 2 or 3 whole
+// seconds.
 
 #include <glm/glm.hpp>
 
@@ -56,6 +59,8 @@ class HarpoonController final : public tc::Component {
 
     void Lock();
     void Swiming();
+    // The spear is on its way back with fish and the rope's end rides on it.
+    bool RopeRidesReturningSpear() const;
     void Idle();
     // Waits delayFire seconds, then fires the spear at `pos`.
     tc::Routine Fire(glm::vec3 pos);

@@ -19,11 +19,16 @@ class LineRenderer : public Component {
     ~LineRenderer() override;
 
     float width = 0.05f;  // world units
+    // When above 0, the line is drawn this many pixels wide on the interface's 1920-pixel-high
+    // reference screen (scaled with the picture) wherever it runs, instead of `width` world
+    // units: a line that starts at the lens then keeps one width out to its far end.
+    float screenWidth = 0.0f;
     glm::vec4 color{1.0f};
 
     static void Reflect(Reflector& r) {
         r.Field("positions", &LineRenderer::positions_);
         r.Field("width", &LineRenderer::width);
+        r.Field("screenWidth", &LineRenderer::screenWidth);
         r.Field("color", &LineRenderer::color);
     }
 

@@ -8,6 +8,7 @@
 // its object's transform (a shape is about one unit across at scale 1).
 
 #include <array>
+#include <compare>
 #include <span>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ struct MeshParams {
     // Empty when every number is in range, else the problem.
     std::string ValidateContent() const;
 
+    // Shapes are generated once per distinct set of numbers: every field takes part, in
+    // declaration order, so a field added above is never left out of the comparison.
+    auto operator<=>(const MeshParams&) const = default;
     bool operator==(const MeshParams&) const = default;
 };
 

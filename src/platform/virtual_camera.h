@@ -11,6 +11,7 @@
 //   then the noise channel shakes the shown pose (not the transform) a little.
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -77,6 +78,9 @@ class VirtualCamera final : public Component {
         r.Field("faceAlongPath", &VirtualCamera::faceAlongPath);
         r.Field("noise", &VirtualCamera::noise);
     }
+    // A path on the camera's own object (or below it) is a content error: the camera moves its
+    // own transform onto the path, which would carry the path along with it, frame after frame.
+    std::string ValidateContent(std::string& where) const;
 
     void OnEnable() override;
 

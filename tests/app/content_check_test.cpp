@@ -167,6 +167,19 @@ const BrokenCase kBroken[] = {
      {{"scenes/Cove.json", R"({"objects": [{"name": "Look",
          "components": [{"type": "VirtualCamera", "follow": {"ref": "Panel/Nose"}}]}]})"}},
      "scenes/Cove.json at /objects/0/components/0/follow/ref: dangling reference \"Panel/Nose\""},
+    {"CameraOnItsOwnPath",
+     {{"scenes/Cove.json", R"({"objects": [{"name": "Glide", "components": [
+         {"type": "VirtualCamera", "path": {"ref": "Glide"}},
+         {"type": "DollyPath", "waypoints": [[0, 0, 0], [0, 0, 10]]}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/path: the path lies on the camera's own "
+     "object"},
+    {"CameraAboveItsPath",
+     {{"scenes/Cove.json", R"({"objects": [{"name": "Glide",
+         "components": [{"type": "VirtualCamera", "path": {"ref": "Glide/Track"}}],
+         "children": [{"name": "Track",
+             "components": [{"type": "DollyPath", "waypoints": [[0, 0, 0], [0, 0, 10]]}]}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/path: the path lies on the camera's own "
+     "object"},
     {"MissingAsset",
      {{"profiles/up.json", std::nullopt}},
      "scenes/Cove.json at /objects/0/components/0/sharedProfile/asset: missing asset file "

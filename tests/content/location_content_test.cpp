@@ -14,6 +14,7 @@
 #include "content/shipped_world.h"
 #include "dive/diver.h"
 #include "fish/area.h"
+#include "fish/fish_controller.h"
 #include "fish/fish_so.h"
 #include "fish/level_setting.h"
 #include "fish/level_spawner.h"
@@ -147,7 +148,37 @@ TEST_F(LocationContent, RareVariantsStandOutByColourAndSize) {
     }
 }
 
-TEST_F(LocationContent, EveryRoomStopsEveryAimingRay) {
+// The opening of a room's back wall, in the world: between its left and right pieces, under
+// its top piece, in the wall's plane.
+struct Opening {
+    bool found = false;
+    float left = 0.0f, right = 0.0f, top = 0.0f, z = 0.0f;
+    bool Holds(const glm::vec3& p) const { return p.x > left && p.x < right && p.y < top; }
+};
+Opening DoorOf(tc::GameObject& room) {
+    Opening door;
+    int pieces = 0;
+    for (tc::Transform* child : room.transform().children()) {
+        const std::string& name = child->gameObject().name;
+        const glm::vec3 c = child->position();
+        const glm::vec3 half = 0.5f * child->lossyScale();
+        if (name == "BackWall") {
+            door.left = c.x + half.x;
+            door.z = c.z - half.z;
+            ++pieces;
+        } else if (name == "BackWallRight") {
+            door.right = c.x - half.x;
+            ++pieces;
+        } else if (name == "BackWallTop") {
+            door.top = c.y - half.y;
+            ++pieces;
+        }
+    }
+    door.found = pieces == 3 && door.left < door.right;
+    return door;
+}
+
+TEST_F(LocationContent, EveryAimingRayStopsInTheRoomOrLeavesThroughItsDoor) {
     Data_LoaderController::Init();
     for (const char* location : kLocations) {
         Load(location);
@@ -180,17 +211,56 @@ TEST_F(LocationContent, EveryRoomStopsEveryAimingRay) {
             SCOPED_TRACE(std::string(location) + " " + room->name);
             tc::GameObject& copy = world.Instantiate(*room);
             Frames(1);
+            // The back wall leaves an opening on the way to the next room (the diver passes
+            // through it between rooms): a ray may leave through it, and through it alone.
+            const Opening door = DoorOf(copy);
+            ASSERT_TRUE(door.found) << "the back wall has a left, a right and a top piece";
             int misses = 0;
             for (int iy = -4; iy <= 4; ++iy)
                 for (int ix = -4; ix <= 4; ++ix) {
                     const glm::vec3 dir =
                         glm::normalize(glm::vec3(tanH * ix / 4.0f, tanV * iy / 4.0f, 1.0f));
                     tc::RaycastHit hit;
-                    if (!world.physics().Raycast(tc::Ray{eye, dir}, hit, 60.0f))
+                    if (world.physics().Raycast(tc::Ray{eye, dir}, hit, 60.0f))
+                        continue;
+                    const glm::vec3 atWall = eye + dir * ((door.z - eye.z) / dir.z);
+                    if (!door.Holds(atWall))
                         ++misses;
                 }
             EXPECT_EQ(misses, 0);
             world.DestroyImmediate(copy);
+        }
+    }
+}
+
+// The effect where a fish is hit is a short pop: it stands at the top level of the scene while
+// the rooms move past, so once the pop is over nothing of it may still be seen.
+TEST_F(LocationContent, EveryHitEffectIsGoneWithinASecond) {
+    Data_LoaderController::Init();
+    for (const char* location : kLocations) {
+        const Seen seen = Load(location);
+        for (const auto& kind : seen.kinds) {
+            for (const tc::Ref<tc::GameObject>* variant :
+                 {&kind->patternFish, &kind->patternFishGold, &kind->patternFishDiamond}) {
+                auto* fish = (*variant)->GetComponent<FishController>();
+                ASSERT_TRUE(fish);
+                if (!fish->fxCaught)
+                    continue;
+                SCOPED_TRACE(std::string(location) + " " + (*variant)->name);
+                tc::GameObject& fx =
+                    world.Instantiate(*fish->fxCaught, glm::vec3(0.0f, -20.0f, 0.0f),
+                                      glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+                Frames(60);
+                int shown = 0;
+                world.ForEachObjectOfType<tc::MeshRenderer>(false, [&](tc::MeshRenderer& r) {
+                    for (const tc::Transform* t = &r.transform(); t; t = t->parent())
+                        if (t == &fx.transform() && glm::length(r.transform().lossyScale()) > 1e-4f)
+                            ++shown;
+                    return true;
+                });
+                EXPECT_EQ(shown, 0) << "shapes of the hit effect still seen after 1 s";
+                world.DestroyImmediate(fx);
+            }
         }
     }
 }

@@ -2,7 +2,7 @@
 # The game in a real window (run under Xvfb by CTest): the bot plays one dive of the shipped
 # game and pictures are taken on the ship, under water and after the sale; and a room of every
 # shape is taken early and late in its camera glide. Every picture must show something and no
-# two may be alike.
+# two may be alike, and a second run of the same frames must draw the very same picture.
 #
 #   window_screenshots.sh TIDECATCH PNG_CHECK SHIPPED_CONTENT FIXTURE_CONTENT OUT_DIR
 set -euo pipefail
@@ -36,5 +36,9 @@ grep -Eq "money&${saved}([^0-9.]|$)" "$work/dive/prefs.json" ||
     { echo "the save does not hold the balance after the sale ($saved)"; exit 1; }
 shot room_early "$fixture" 5
 shot room_late "$fixture" 150
+# The same run draws the same picture: every swaying shape keeps its phase from run to run.
+shot room_late_again "$fixture" 150
+cmp -s "$out/room_late.png" "$out/room_late_again.png" ||
+    { echo "two runs of the same frames drew different pictures"; exit 1; }
 "$check" "$out/dive-ship.png" "$out/dive-underwater.png" "$out/dive-sold.png" \
     "$out/room_early.png" "$out/room_late.png"

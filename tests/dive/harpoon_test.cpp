@@ -119,6 +119,39 @@ TEST_F(HarpoonTest, APressFiresNothingWhileTheHarpoonCannotShoot) {
     }
 }
 
+TEST_F(HarpoonTest, ALockHidesTheRopeAtOnceUnlessTheSpearIsBringingFishHome) {
+    struct Case {
+        std::string name;
+        bool bringingFish;  // a hit that starts a room change locks mid-return
+    };
+    const std::vector<Case> cases = {{"ready", false}, {"spear on its way back with fish", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DiveToWorkingDepth();
+        if (HasFatalFailure())
+            return;
+        tc::GameObject& rope = harpoon->grappleEffect->gameObject();
+        if (c.bringingFish) {
+            spear->transform().SetPosition(spear->transform().position() +
+                                           glm::vec3(0.0f, 0.0f, 12.0f));
+            spear->isHit = true;
+            spear->ReturnToWeapon(true);
+        }
+        harpoon->Lock();
+        EXPECT_EQ(rope.activeSelf(), c.bringingFish);
+        if (c.bringingFish) {
+            // Half way home the rope's end rides on the spear.
+            Run(0.25f);
+            EXPECT_TRUE(rope.activeSelf());
+            EXPECT_TRUE(
+                Near(harpoon->grappleEffect->grapplePoint, spear->transform().position(), 0.8f));
+            Run(0.4f);  // home: the rope goes
+        }
+        EXPECT_FALSE(rope.activeSelf());
+        EXPECT_TRUE(harpoon->isLock);
+    }
+}
+
 TEST_F(HarpoonTest, BubblesComeEveryOneTwoOrThreeSecondsAndStopWhileDisabled) {
     DiveToWorkingDepth();
     std::vector<float> at;

@@ -10,6 +10,20 @@ TC_REGISTER_COMPONENT(CameraBrain);
 VirtualCamera::~VirtualCamera() = default;
 CameraBrain::~CameraBrain() = default;
 
+std::string VirtualCamera::ValidateContent(std::string& where) const {
+    const DollyPath* track = path.Get();
+    if (!track)
+        return {};
+    for (const Transform* t = &track->transform(); t; t = t->parent()) {
+        if (t == &transform()) {
+            where = "/path";
+            return "the path lies on the camera's own object or below it, so the camera would "
+                   "drag its own track along as it moves; put the path on an object of its own";
+        }
+    }
+    return {};
+}
+
 void VirtualCamera::OnEnable() {
     activationStamp_ = world().cameras().NextActivationStamp();
 }
