@@ -73,8 +73,8 @@ void GrappleEffect::Step(float dt) {
         const float vertical = Curve.Evaluate(s);
         const float sideways = Curve.Evaluate(s + HorizontalOffset);
         const float k = scaledTimeOffset - d * Scale + lastGrappleTime;
-        const float noiseUp = Strength * (2.0f * tc::Perlin(0.0f, k) - 1.0f);
-        const float noiseSide = Strength * (2.0f * tc::Perlin(k, 0.0f) - 1.0f);
+        const float noiseUp = Strength * (2.0f * noise_(0.0f, k) - 1.0f);
+        const float noiseSide = Strength * (2.0f * noise_(k, 0.0f) - 1.0f);
         const float m = magnitudeNow * MagnitudeOverDistance.Evaluate(d);
         const float g = GravityOverDistance.Evaluate(d) * gravityNow * Gravity;
         const glm::vec3 point = start + onRope + m * (vertical * Magnitude.y + noiseUp) * up +

@@ -17,6 +17,7 @@
 
 #include "platform/curve.h"
 #include "platform/line.h"
+#include "platform/noise.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
@@ -82,4 +83,7 @@ class GrappleEffect : public tc::Component {
 
     // Places the points for one frame of `dt` seconds (what Update does while the line is on).
     void Step(float dt);
+
+  private:
+    tc::PerlinNoise noise_;  // the rope's noise, its lattice cells kept from point to point
 };
