@@ -53,7 +53,7 @@ class PerlinNoise {
     // std::floor, exactly (zeros keep their sign), without the library call that plain x86-64
     // makes of it.
     static float Floor(float v) {
-        if (!(std::fabs(v) < 8388608.0f) || v == 0.0f)  // whole already, or not a number
+        if (!(v > -8388608.0f && v < 8388608.0f) || v == 0.0f)  // whole already, or NaN
             return std::floor(v);
         const float whole = static_cast<float>(static_cast<std::int32_t>(v));
         return whole > v ? whole - 1.0f : whole;
@@ -108,7 +108,7 @@ class PerlinNoise {
     // Neighbouring cells go to different sets; far-off or non-finite corners share set 0.
     static std::size_t SetOf(float x, float y) {
         auto index = [](float v) {
-            return std::isfinite(v) && std::fabs(v) < 1e9f ? static_cast<std::int64_t>(v) : 0;
+            return v > -1e9f && v < 1e9f ? static_cast<std::int64_t>(v) : 0;  // NaN: 0
         };
         return static_cast<std::size_t>(index(x) + 3 * index(y)) & (kSets - 1);
     }
