@@ -28,8 +28,9 @@ std::string WindowProgramPath() {
 }  // namespace
 
 bool HasDesktop() {
-    const std::string path = WindowProgramPath();
-    return !path.empty() && access(path.c_str(), X_OK) == 0;
+    // Built with the window: a window program missing beside tidecatch is a broken install,
+    // reported when the window is asked for (RunWindow), not a reason to play headless.
+    return TIDECATCH_WINDOW_PROGRAM_BUILT;
 }
 
 int RunWindow(const AppOptions&, char** argv) {
