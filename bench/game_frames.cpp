@@ -186,6 +186,43 @@ void BM_SceneChangeTo(benchmark::State& state) {
 }
 BENCHMARK(BM_SceneChangeTo)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// Leaving a room of n fish: the scene changes back to the first location with the room filled
+// to n (filled outside the time), so the time is the room emptied plus a scene load of the
+// shipped size. Its slope per fish, 1,000 -> 10,000 against 100 -> 1,000, tells linear from
+// quadratic (docs/PERFORMANCE.md).
+void BM_EmptyRoomOfFish(benchmark::State& state) {
+    const auto wanted = static_cast<std::size_t>(state.range(0));
+    ShippedGame game;
+    std::string error;
+    if (!game.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        if (!game.GoTo(kShippedLocations[0], error) || !game.DiveToWorkingDepth(error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        game.FillRoom(wanted);
+        if (game.FishInRoom() < wanted) {
+            state.SkipWithError("the room could not be filled");
+            return;
+        }
+        state.ResumeTiming();
+        game.world().LoadScene(kShippedLocations[0].name);
+        game.Frame();  // the old scene goes and the new one loads at the start of this frame
+        benchmark::ClobberMemory();
+    }
+    state.counters["fish"] = static_cast<double>(wanted);
+}
+BENCHMARK(BM_EmptyRoomOfFish)
+    ->Arg(100)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Iterations(std::getenv("TIDECATCH_BENCH_SMOKE") ? 1 : 5)
+    ->Unit(benchmark::kMillisecond);
+
 void BM_LaunchToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         auto game = std::make_unique<ShippedGame>();

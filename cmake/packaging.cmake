@@ -42,6 +42,9 @@ function(tidecatch_install_program target)
     endif()
 endfunction()
 tidecatch_install_program(tidecatch)
+if(TARGET tidecatch-window)
+    tidecatch_install_program(tidecatch-window)
+endif()
 
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/content/ DESTINATION ${tidecatch_contentdir}
         PATTERN README.md EXCLUDE)

@@ -12,11 +12,14 @@
 #   BENCH_DOC=path scripts/bench.sh        write the document elsewhere (default docs/PERFORMANCE.md)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# The machine's load when the run starts, for the document (with the load at its end).
+BENCH_LOAD_START=$(cut -d' ' -f1-3 /proc/loadavg)
+export BENCH_LOAD_START
 
 build=${BENCH_BUILD:-}
 if [[ -z "$build" ]]; then
     cmake --preset default >/dev/null
-    cmake --build --preset default -j6 --target bench >/dev/null
+    cmake --build --preset default -j4 --target bench >/dev/null
     build=build/default
 fi
 out=${BENCH_OUT:-$(mktemp -d)}
@@ -149,7 +152,7 @@ for i, loc in enumerate(locations):
     add(g, f"the same with a shot under way, {loc} (spear, rope, haul; mean of "
         f"{per_shot:.0f} frames a shot)" if per_shot else f"the same with a shot under way, {loc}",
         fmt_time(t), "16.67 ms", "n/a" if share is None else f"{share * 100:.2f} %",
-        "≤ 0.5 %", None if share is None else share <= 0.005,
+        "≤ 0.25 %", None if share is None else share <= 0.0025,
         cmd("game_frames", f"BM_UnderWaterShotFrame/{i}/"))
 fish_t = {}
 for n in (100, 1000, 10000):
@@ -167,6 +170,21 @@ if all(fish_t.get(n) for n in (100, 1000, 10000)):
     add(g, "slope per fish, 100→1,000 fish", fmt_time(low), "", "", "", None, "from the rows above")
     add(g, "slope per fish, 1,000→10,000 fish (vs 100→1,000)", fmt_time(high), fmt_time(low),
         f"{high / low:.2f}x", "~1x (linear)", high / low <= 1.5, "from the rows above")
+
+empty_t = {}
+for n in (100, 1000, 10000):
+    t = ns(f"BM_EmptyRoomOfFish/{n}/iterations:5")
+    empty_t[n] = t
+    add(g, f"leaving a room of {n:,} fish (the room emptied, the shipped Lagoon loaded)",
+        fmt_time(t), "", "", "", None, cmd("game_frames", f"EmptyRoomOfFish/{n}/"))
+if all(empty_t.get(n) for n in (100, 1000, 10000)):
+    low = (empty_t[1000] - empty_t[100]) / 900
+    high = (empty_t[10000] - empty_t[1000]) / 9000
+    add(g, "emptying: slope per fish, 100→1,000 fish", fmt_time(low), "", "", "", None,
+        "from the rows above")
+    add(g, "emptying: slope per fish, 1,000→10,000 fish (vs 100→1,000)", fmt_time(high),
+        fmt_time(low), f"{high / low:.2f}x", "~1x (linear)", high / low <= 1.5,
+        "from the rows above")
 
 t = ns("BM_BotDive/iterations:20/real_time")
 bot = get("BM_BotDive/iterations:20/real_time")
@@ -191,8 +209,8 @@ add("start-up", "headless launch to first frame, in process (host, save store, s
     None if t is None else t <= 20e6, cmd("game_frames", "Launch"))
 t = ns("BM_HeadlessLaunch/real_time")
 add("start-up", "headless program: start, first frame, quit with its save, exit",
-    fmt_time(t), "20 ms", "n/a" if t is None else f"{t / 20e6:.2f}x", "≤ 1x",
-    None if t is None else t <= 20e6, cmd("game_process", "HeadlessLaunch"))
+    fmt_time(t), "10 ms", "n/a" if t is None else f"{t / 10e6:.2f}x", "≤ 1x",
+    None if t is None else t <= 10e6, cmd("game_process", "HeadlessLaunch"))
 t = ns("BM_WindowLaunch/real_time")
 add("start-up", "window program under Xvfb + llvmpipe: start to first drawn frame and exit",
     fmt_time(t), "1 s", "n/a" if t is None else f"{t / 1e9:.2f}x", "≤ 1x",
@@ -220,8 +238,8 @@ for name, what in (("BM_HeadlessLaunch/real_time", "headless, one frame"),
     dives = counter(name, "dives")
     mem[name] = mb
     label = f"{what}, {dives:.0f} dives" if dives else what
-    add("memory", f"peak resident set, {label}", "n/a" if mb is None else f"{mb:.1f} MB", "16 MB",
-        "n/a" if mb is None else f"{mb / 16:.2f}x", "≤ 1x", None if mb is None else mb <= 16,
+    add("memory", f"peak resident set, {label}", "n/a" if mb is None else f"{mb:.1f} MB", "8 MB",
+        "n/a" if mb is None else f"{mb / 8:.2f}x", "≤ 1x", None if mb is None else mb <= 8,
         cmd("game_process", name.split("/iterations")[0].split("/real_time")[0] + "$"))
 a, b = (mem["BM_HeadlessPeakMemory/30/iterations:1/real_time"],
         mem["BM_HeadlessPeakMemory/300/iterations:1/real_time"])
@@ -321,6 +339,7 @@ with open("/proc/cpuinfo") as f:
             break
 with open("/proc/loadavg") as f:
     load = " ".join(f.read().split()[:3])
+load_start = os.environ.get("BENCH_LOAD_START", "?")
 renderer = next((r.get("label") for k, r in results.items()
                  if k.startswith("BM_Draw") and r.get("label")), "not measured")
 
@@ -336,7 +355,7 @@ lines.append("")
 lines.append("## Machine")
 lines.append("")
 lines.append(f"- {time.strftime('%Y-%m-%d %H:%M UTC', time.gmtime())}, {platform.node() or 'host'}")
-lines.append(f"- CPU: {cpu}; `nproc` {os.cpu_count() and sh('nproc')}; load average at the end {load}"
+lines.append(f"- CPU: {cpu}; `nproc` {os.cpu_count() and sh('nproc')}; load average at the start {load_start}, at the end {load}"
              " (the machine is shared: figures carry its noise)")
 lines.append(f"- {sh('uname', '-sr')}; {sh('c++', '--version').splitlines()[0] if sh('c++', '--version') != '?' else 'c++ ?'}; "
              f"build `{build}` ({context.get('library_build_type', '?')} Google Benchmark library)")

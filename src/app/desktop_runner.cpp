@@ -1,11 +1,9 @@
 #include "app/desktop_runner.h"
 
 #include <cstdio>
-#include <string>
-
-#if TIDECATCH_HAS_DESKTOP
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "app/bot/bot_player.h"
@@ -15,11 +13,8 @@
 #include "desktop/desktop_front_end.h"
 #include "engine/ui/simulated_input.h"
 #include "platform/log.h"
-#endif
 
 namespace tc::app {
-
-#if TIDECATCH_HAS_DESKTOP
 
 namespace {
 
@@ -116,9 +111,7 @@ class WatchedBot {
 
 }  // namespace
 
-bool HasDesktop() {
-    return true;
-}
+namespace {
 
 int RunDesktop(const AppOptions& options) {
     // Before the window's library starts, which then leaves SIGINT and SIGTERM to these: every
@@ -170,16 +163,14 @@ int RunDesktop(const AppOptions& options) {
     return code;
 }
 
-#else
+}  // namespace
 
 bool HasDesktop() {
-    return false;
+    return true;
 }
 
-int RunDesktop(const AppOptions&) {
-    return 1;
+int RunWindow(const AppOptions& options, char** /*argv*/) {
+    return RunDesktop(options);
 }
-
-#endif
 
 }  // namespace tc::app

@@ -1,5 +1,6 @@
 // tidecatch: the game. In a window by default; with --headless it runs without a window (fixed
-// frame time, seedable).
+// frame time, seedable). The same main is tidecatch-window's, which runs the window in process
+// (app/desktop_runner.h).
 #include <unistd.h>
 
 #include <cstdio>
@@ -62,7 +63,7 @@ int Run(int argc, char** argv) {
         options.headless = true;
     }
     if (!options.headless)
-        return tc::app::RunDesktop(options);
+        return tc::app::RunWindow(options, argv);
     return options.bot ? tc::app::bot::RunBot(options) : tc::app::RunHeadless(options);
 }
 

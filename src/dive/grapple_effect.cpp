@@ -1,6 +1,7 @@
 #include "dive/grapple_effect.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/noise.h"
 #include "platform/physics.h"
@@ -45,6 +46,34 @@ void GrappleEffect::SetGrapplePoint(const glm::vec3& point) {
     grapplePoint = point;
 }
 
+namespace {
+
+bool SameKeys(const tc::AnimationCurve& a, const tc::AnimationCurve& b) {
+    return a.keys().size() == b.keys().size() &&
+           (a.keys().empty() || std::memcmp(a.keys().data(), b.keys().data(),
+                                            a.keys().size() * sizeof(tc::Keyframe)) == 0);
+}
+
+}  // namespace
+
+const GrappleEffect::AlongRope& GrappleEffect::AlongRopeFor(int count) {
+    if (along_.count == count && SameKeys(along_.magnitudeCurve, MagnitudeOverDistance) &&
+        SameKeys(along_.gravityCurve, GravityOverDistance))
+        return along_;
+    along_.count = count;
+    along_.magnitudeCurve = MagnitudeOverDistance;
+    along_.gravityCurve = GravityOverDistance;
+    along_.magnitude.resize(static_cast<std::size_t>(std::max(count, 0)));
+    along_.gravity.resize(along_.magnitude.size());
+    for (int i = 0; i < count; ++i) {
+        // The same d as the point's own (Step).
+        const float d = static_cast<float>(i) / static_cast<float>(count);
+        along_.magnitude[static_cast<std::size_t>(i)] = MagnitudeOverDistance.Evaluate(d);
+        along_.gravity[static_cast<std::size_t>(i)] = GravityOverDistance.Evaluate(d);
+    }
+    return along_;
+}
+
 void GrappleEffect::Step(float dt) {
     if (!strand)
         return;
@@ -66,6 +95,7 @@ void GrappleEffect::Step(float dt) {
     const float magnitudeNow = MagnitudeOverTime.Evaluate(scaledTimeOffset);
     const float gravityNow = GravityOverTime.Evaluate(scaledTimeOffset);
     const int count = strand->positionCount();
+    const AlongRope& perPoint = AlongRopeFor(count);
     for (int i = 0; i < count; ++i) {
         const float d = static_cast<float>(i) / static_cast<float>(count);
         const glm::vec3 onRope = along * (reachLength * d);
@@ -73,10 +103,10 @@ void GrappleEffect::Step(float dt) {
         const float vertical = Curve.Evaluate(s);
         const float sideways = Curve.Evaluate(s + HorizontalOffset);
         const float k = scaledTimeOffset - d * Scale + lastGrappleTime;
-        const float noiseUp = Strength * (2.0f * tc::Perlin(0.0f, k) - 1.0f);
-        const float noiseSide = Strength * (2.0f * tc::Perlin(k, 0.0f) - 1.0f);
-        const float m = magnitudeNow * MagnitudeOverDistance.Evaluate(d);
-        const float g = GravityOverDistance.Evaluate(d) * gravityNow * Gravity;
+        const float noiseUp = Strength * (2.0f * noise_(0.0f, k) - 1.0f);
+        const float noiseSide = Strength * (2.0f * noise_(k, 0.0f) - 1.0f);
+        const float m = magnitudeNow * perPoint.magnitude[static_cast<std::size_t>(i)];
+        const float g = perPoint.gravity[static_cast<std::size_t>(i)] * gravityNow * Gravity;
         const glm::vec3 point = start + onRope + m * (vertical * Magnitude.y + noiseUp) * up +
                                 m * (sideways * Magnitude.x + noiseSide) * right +
                                 g * glm::vec3(0.0f, 1.0f, 0.0f);

@@ -13,10 +13,13 @@
 // GravityOverDistance x GravityOverTime x Gravity. The last point lies at (n - 1) / n of the
 // reach, not at the target.
 
+#include <vector>
+
 #include <glm/glm.hpp>
 
 #include "platform/curve.h"
 #include "platform/line.h"
+#include "platform/noise.h"
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
@@ -82,4 +85,17 @@ class GrappleEffect : public tc::Component {
 
     // Places the points for one frame of `dt` seconds (what Update does while the line is on).
     void Step(float dt);
+
+  private:
+    // The curves over the distance along the rope, per point: the same every frame until the
+    // point count or one of the two curves changes (compared key for key, bit for bit).
+    struct AlongRope {
+        int count = -1;
+        tc::AnimationCurve magnitudeCurve, gravityCurve;
+        std::vector<float> magnitude, gravity;
+    };
+    const AlongRope& AlongRopeFor(int count);
+
+    tc::PerlinNoise noise_;  // the rope's noise, its lattice cells kept from point to point
+    AlongRope along_;
 };

@@ -16,6 +16,8 @@ namespace tc {
 
 PhysicsWorld::~PhysicsWorld() {
     for (Entry& e : entries_) {
+        if (!e.collider)
+            continue;
         e.collider->registeredIn = nullptr;
         e.collider->registration = 0;
     }
@@ -34,20 +36,37 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     e.collider = &collider;
     e.registration = collider.registration;
     e.order = EngineState::Of(collider).creationIndex;
-    auto before = [](const Entry& x, const Entry& y) {
-        return x.order != y.order ? x.order < y.order : x.registration < y.registration;
-    };
-    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), e, before), e);
+    entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), e, EntryBefore), e);
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     if (collider.registeredIn != this)
         return;
-    const std::uint64_t id = collider.registration;
-    std::erase_if(entries_, [&](const Entry& e) { return e.collider == &collider; });
-    std::erase_if(contacts_, [&](const Pair& p) { return p.low == id || p.high == id; });
+    // The entry is found by its sort key and left behind empty; the next step (or a list more
+    // than half empty) sweeps the empties out, so emptying a room is linear in its colliders.
+    // Contacts naming it stay until the next step rebuilds them: registrations are never
+    // reused, and a contact counts only while both its colliders take part.
+    Entry key;
+    key.registration = collider.registration;
+    key.order = EngineState::Of(collider).creationIndex;
+    const auto at = std::lower_bound(entries_.begin(), entries_.end(), key, EntryBefore);
+    if (at != entries_.end() && at->collider == &collider) {
+        at->collider = nullptr;
+        ++emptyEntries_;
+    } else {
+        std::erase_if(entries_, [&](const Entry& e) { return e.collider == &collider; });
+    }
     collider.registeredIn = nullptr;
     collider.registration = 0;
+    if (emptyEntries_ * 2 > entries_.size())
+        DropEmptyEntries();
+}
+
+void PhysicsWorld::DropEmptyEntries() {
+    if (emptyEntries_ == 0)
+        return;
+    std::erase_if(entries_, [](const Entry& e) { return e.collider == nullptr; });
+    emptyEntries_ = 0;
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component& c) {
@@ -55,15 +74,11 @@ void PhysicsWorld::OnComponentDestroyed(Component& c) {
         RemoveCollider(*collider);
 }
 
-void PhysicsWorld::OnObjectDestroyed(GameObject& obj) {
-    RemoveWhere([&](const Collider& c) { return &c.gameObject() == &obj; });
-}
-
 template <class Pred>
 void PhysicsWorld::RemoveWhere(Pred&& leaves) {
     std::vector<Collider*> leaving;
     for (const Entry& e : entries_)
-        if (leaves(*e.collider))
+        if (e.collider && leaves(*e.collider))
             leaving.push_back(e.collider);
     for (Collider* c : leaving)
         RemoveCollider(*c);
@@ -75,6 +90,7 @@ bool PhysicsWorld::TakesPart(const Collider& c) const {
 
 void PhysicsWorld::DropPendingDestroys() {
     RemoveWhere([&](const Collider& c) { return !TakesPart(c); });
+    DropEmptyEntries();
 }
 
 bool PhysicsWorld::InContact(const Collider& a, const Collider& b) const {
@@ -267,6 +283,8 @@ void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask l
         return;
     const glm::vec3 dir = ray.direction / len;
     for (Entry& e : entries_) {
+        if (!e.collider)
+            continue;
         Collider& c = *e.collider;
         if (!TakesPart(c) || !(layers & LayerBit(c.layer())))
             continue;

@@ -48,14 +48,14 @@ class PhysicsWorld final : public Physics, public EngineSystem {
 
     // --- EngineSystem
     void OnFixedStep(float /*fixedDt*/) override { Step(); }
+    // An object's colliders leave with its components (OnComponentDestroyed), one at a time.
     void OnComponentDestroyed(Component& c) override;
-    void OnObjectDestroyed(GameObject& obj) override;
 
     // Finds this step's contacts and sends their begin calls.
     void Step();
 
     // For tests and tools.
-    std::size_t colliderCount() const { return entries_.size(); }
+    std::size_t colliderCount() const { return entries_.size() - emptyEntries_; }
     bool InContact(const Collider& a, const Collider& b) const;
 
   private:
@@ -90,6 +90,11 @@ class PhysicsWorld final : public Physics, public EngineSystem {
         std::uint64_t firstRegistration, secondRegistration;
     };
 
+    static bool EntryBefore(const Entry& x, const Entry& y) {
+        return x.order != y.order ? x.order < y.order : x.registration < y.registration;
+    }
+    // Sweeps out the entries of removed colliders.
+    void DropEmptyEntries();
     static Pair KeyOf(std::uint64_t a, std::uint64_t b) { return a < b ? Pair{a, b} : Pair{b, a}; }
     bool TakesPart(const Collider& c) const;
     bool StillTouching(const Begin& b) const;
@@ -103,8 +108,9 @@ class PhysicsWorld final : public Physics, public EngineSystem {
     void CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers, Reach&& reach,
                         Fn&& onHit);
 
-    std::vector<Entry> entries_;  // in (creation order, registration) order
-    std::vector<Pair> contacts_;  // sorted
+    std::vector<Entry> entries_;    // in (creation order, registration) order
+    std::size_t emptyEntries_ = 0;  // entries whose collider left (collider == nullptr)
+    std::vector<Pair> contacts_;    // sorted
     std::vector<Pair> nextContacts_;
     std::vector<Begin> begins_;
     // The step's broad phase: entry indices by the low end of their swept bounds along the

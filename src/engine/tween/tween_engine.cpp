@@ -57,6 +57,7 @@ Tween TweenEngine::Create(const TweenKind& kind, const Object& lifeTarget, Trans
     Slot& s = At(index);
     // Reset field by field: the shake buffer and the id keep their capacity for reuse.
     s.state = State::Live;
+    s.serial = nextSerial_++;
     s.kind = &kind;
     s.ease = Ease::OutQuad;
     s.axis = Axis::X;
@@ -71,6 +72,7 @@ Tween TweenEngine::Create(const TweenKind& kind, const Object& lifeTarget, Trans
     s.transform = transform;
     s.life.Set(lifeTarget);
     s.link.Reset();
+    Index(&lifeTarget, index);
     s.from = s.to = s.delta = glm::vec3(0.0f);
     s.fromRotation = s.toRotation = glm::quat(1, 0, 0, 0);
     s.jumpPower = 0.0f;
@@ -107,10 +109,11 @@ void TweenEngine::ReleaseDead() {
     // the engine; keep recycling deferred meanwhile and loop until nothing new died.
     ++busy_;
     while (!dead_.empty()) {
-        std::erase_if(active_, [this](std::uint32_t i) { return At(i).state != State::Live; });
         releasing_.swap(dead_);
         for (std::uint32_t index : releasing_) {
             Slot& s = At(index);
+            Unindex(s.life.object, index);
+            Unindex(s.link.object, index);
             s.getFloat = nullptr;
             s.setFloat = nullptr;
             s.getInt = nullptr;
@@ -121,11 +124,54 @@ void TweenEngine::ReleaseDead() {
             s.life.Reset();
             s.link.Reset();
             s.state = State::Free;
-            free_.push_back(index);
+            retired_.push_back(index);
         }
         releasing_.clear();
     }
+    // A released slot stays in the list of active ones (skipped, as it is no longer live) until
+    // they make up half of it; only then is the list swept and the slots reused. Killing the
+    // tweens of n objects one by one is so linear in n, not quadratic.
+    if (retired_.size() * 2 > active_.size()) {
+        std::erase_if(active_, [this](std::uint32_t i) { return At(i).state != State::Live; });
+        free_.insert(free_.end(), retired_.begin(), retired_.end());
+        retired_.clear();
+    }
     --busy_;
+}
+
+void TweenEngine::Index(const Object* target, std::uint32_t index) {
+    byTarget_[target].push_back(index);
+}
+
+void TweenEngine::Unindex(const Object* target, std::uint32_t index) {
+    if (!target)
+        return;
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end())
+        return;
+    std::vector<std::uint32_t>& slots = it->second;
+    if (const auto at = std::find(slots.begin(), slots.end(), index); at != slots.end()) {
+        *at = slots.back();
+        slots.pop_back();
+    }
+    if (slots.empty())
+        byTarget_.erase(it);
+}
+
+void TweenEngine::MarkTweensOfDead(const Object* target) {
+    const auto it = byTarget_.find(target);
+    if (it == byTarget_.end())
+        return;
+    // Killed in creation order, as a walk over the active list would; MarkDead leaves the
+    // index as it is (the slots leave it when released).
+    marking_.assign(it->second.begin(), it->second.end());
+    std::sort(marking_.begin(), marking_.end(),
+              [this](std::uint32_t a, std::uint32_t b) { return At(a).serial < At(b).serial; });
+    for (std::uint32_t i : marking_) {
+        const Slot& s = At(i);
+        if (s.state == State::Live && (s.life.object == target || s.link.object == target))
+            MarkDead(i);
+    }
 }
 
 bool TweenEngine::CanAdvance(const Slot& s) const {
@@ -296,7 +342,9 @@ void TweenEngine::SetAutoKillOf(const Tween& h, bool autoKill) {
 
 void TweenEngine::SetLinkOf(const Tween& h, const Object& other) {
     if (Slot* s = Find(h)) {
+        Unindex(s->link.object, h.index());
         s->link.Set(other);
+        Index(&other, h.index());
     }
 }
 
@@ -379,26 +427,13 @@ void TweenEngine::Kill(std::string_view id, bool complete) {
 // --- destruction of targets
 
 void TweenEngine::OnObjectDestroyed(GameObject& obj) {
-    const Object* object = &obj;
-    const Object* transform = &obj.transform();
-    for (std::uint32_t i : active_) {
-        const Slot& s = At(i);
-        if (s.state != State::Live)
-            continue;
-        if (s.life.object == object || s.life.object == transform || s.link.object == object ||
-            s.link.object == transform)
-            MarkDead(i);
-    }
+    MarkTweensOfDead(&obj);
+    MarkTweensOfDead(&obj.transform());
     ReleaseDead();
 }
 
 void TweenEngine::OnComponentDestroyed(Component& c) {
-    const Object* component = &c;
-    for (std::uint32_t i : active_) {
-        const Slot& s = At(i);
-        if (s.state == State::Live && (s.life.object == component || s.link.object == component))
-            MarkDead(i);
-    }
+    MarkTweensOfDead(&c);
     ReleaseDead();
 }
 

@@ -6,7 +6,9 @@
 // (its handles go stale) but is only recycled once no tween code is on the stack, so a callback
 // may kill its own tween. Steady state allocates nothing: slots, their shake point buffers and
 // id strings keep their capacity when reused; callbacks are std::function (captures of up to
-// two pointers are stored inline).
+// two pointers are stored inline). The one exception is the index from a target to its tweens
+// (so destroying an object kills its tweens without a walk over all of them): its entry for an
+// object comes and goes with the object's first and last tween.
 //
 // Order: tweens step in creation order; tweens created during a step first step next frame.
 //
@@ -17,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -135,6 +138,10 @@ class TweenEngine final : public Tweens, public EngineSystem {
     void Complete(std::uint32_t index, std::uint32_t generation);
     void MarkDead(std::uint32_t index);
     void ReleaseDead();
+    // The index from each life target and link to the slots that name it.
+    void Index(const Object* target, std::uint32_t index);
+    void Unindex(const Object* target, std::uint32_t index);
+    void MarkTweensOfDead(const Object* target);
     bool CanAdvance(const Slot& s) const;
 
     std::vector<std::unique_ptr<Slot[]>> blocks_;
@@ -143,6 +150,10 @@ class TweenEngine final : public Tweens, public EngineSystem {
     std::vector<std::uint32_t> active_;  // live (and not yet released dead) slots, creation order
     std::vector<std::uint32_t> dead_;
     std::vector<std::uint32_t> releasing_;
+    std::vector<std::uint32_t> retired_;  // released, still listed in active_
+    std::vector<std::uint32_t> marking_;
+    std::unordered_map<const Object*, std::vector<std::uint32_t>> byTarget_;
+    std::uint64_t nextSerial_ = 0;
     int busy_ = 0;  // > 0 while tween code that calls out to the game is on the stack
     bool stepping_ = false;
     TweenRandom random_;

@@ -44,6 +44,7 @@ struct TweenSlot {
 
     std::uint32_t generation = 1;
     State state = State::Free;
+    std::uint64_t serial = 0;  // creation order among all the engine's tweens
     const TweenKind* kind = nullptr;
     Ease ease = Ease::OutQuad;
     Axis axis = Axis::X;

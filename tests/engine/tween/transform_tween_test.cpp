@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/tween/eases.h"
 #include "engine/tween/tween_engine.h"
@@ -340,6 +342,67 @@ TEST_F(TweenTransforms, ValueTweenDiesWithTheComponentItLivesBy) {
     EXPECT_GT(alpha, 0.0f);
     EXPECT_EQ(tweens->ActiveCount(), 0);
 }
+
+// Objects destroyed one by one out of a row, each with a move of its own and a move of the next
+// one linked to it: exactly the tweens naming a destroyed object die, at once; the others keep
+// stepping once a frame, and so do tweens made after many have died (their slots recycled).
+struct DestroyPattern {
+    const char* name;
+    std::vector<int> destroyed;
+};
+
+class TweenDestroyPatterns : public TweenTransforms,
+                             public ::testing::WithParamInterface<DestroyPattern> {};
+
+TEST_P(TweenDestroyPatterns, OnlyTheTweensNamingTheDestroyedDie) {
+    constexpr int kRow = 8;
+    std::vector<GameObject*> row;
+    std::vector<Tween> own, linked;
+    for (int i = 0; i < kRow; ++i)
+        row.push_back(&world.CreateGameObject("o" + std::to_string(i)));
+    for (int i = 0; i < kRow; ++i) {
+        own.push_back(tweens->MoveX(row[i]->transform(), 10.0f, 1.0f).SetEase(Ease::Linear));
+        // Lives by the next object, linked to this one.
+        linked.push_back(tweens->MoveY(row[(i + 1) % kRow]->transform(), 10.0f, 1.0f)
+                             .SetEase(Ease::Linear)
+                             .SetLink(*row[i]));
+    }
+    world.Tick(0.1f);
+    std::vector<bool> gone(kRow, false);
+    for (int i : GetParam().destroyed) {
+        world.DestroyImmediate(*row[i]);
+        gone[i] = true;
+        for (int k = 0; k < kRow; ++k) {
+            EXPECT_EQ(own[k].IsActive(), !gone[k]) << "own move of o" << k;
+            EXPECT_EQ(linked[k].IsActive(), !gone[k] && !gone[(k + 1) % kRow])
+                << "move linked to o" << k;
+        }
+    }
+    // Fresh tweens on the survivors, after the slots of the dead were recycled.
+    std::vector<Tween> fresh;
+    for (int k = 0; k < kRow; ++k)
+        if (!gone[k])
+            fresh.push_back(tweens->MoveZ(row[k]->transform(), 10.0f, 1.0f).SetEase(Ease::Linear));
+    world.Tick(0.1f);
+    for (int k = 0; k < kRow; ++k) {
+        if (gone[k])
+            continue;
+        const glm::vec3 p = row[k]->transform().position();
+        EXPECT_NEAR(p.x, 2.0f, kEps) << "o" << k;
+        EXPECT_NEAR(p.y, gone[(k + kRow - 1) % kRow] ? 1.0f : 2.0f, kEps) << "o" << k;
+        EXPECT_NEAR(p.z, 1.0f, kEps) << "o" << k;
+    }
+    for (const Tween& t : fresh)
+        EXPECT_TRUE(t.IsActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, TweenDestroyPatterns,
+                         ::testing::Values(DestroyPattern{"One", {3}},
+                                           DestroyPattern{"Neighbours", {2, 3}},
+                                           DestroyPattern{"EveryOther", {0, 2, 4, 6}},
+                                           DestroyPattern{"MostBackwards", {7, 6, 5, 4, 2, 1}},
+                                           DestroyPattern{"AllButOne", {0, 1, 2, 3, 5, 6, 7}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TweenTransforms, TweenMadeInUpdateTakesItsFirstStepThatFrame) {
     test::Probe& probe = test::AddProbe(world, journal, "maker");

@@ -1,0 +1,15 @@
+# Fails when PROGRAM (the headless-capable `tidecatch`) needs a window library of its own: the
+# window lives in tidecatch-window, so a headless run must load none of SDL, OpenGL or sound.
+execute_process(COMMAND ${OBJDUMP} -p ${PROGRAM} OUTPUT_VARIABLE headers RESULT_VARIABLE failed)
+if(failed)
+    message(FATAL_ERROR "${OBJDUMP} -p ${PROGRAM} failed")
+endif()
+string(REGEX MATCHALL "NEEDED +[^\n]+" needed "${headers}")
+if(NOT needed)
+    message(FATAL_ERROR "no shared libraries listed for ${PROGRAM}: is it the right file?")
+endif()
+foreach(line ${needed})
+    if(line MATCHES "(SDL|libGL|libEGL|libasound|libpulse|libimgui)")
+        message(FATAL_ERROR "${PROGRAM} links a window library: ${line}")
+    endif()
+endforeach()
