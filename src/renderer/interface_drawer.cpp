@@ -1,4 +1,4 @@
-#include "desktop/interface_drawer.h"
+#include "renderer/interface_drawer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,11 +6,11 @@
 
 #include <imgui.h>
 
-#include "desktop/pictures.h"
 #include "engine/world/engine_world.h"
 #include "platform/ui.h"
+#include "renderer/pictures.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 namespace {
 
@@ -118,4 +118,4 @@ void InterfaceDrawer::DrawTree(Transform& t, float canvasScale) {
         DrawTree(*child, canvasScale);
 }
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

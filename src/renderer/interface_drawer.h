@@ -15,7 +15,7 @@ class EngineWorld;
 class Transform;
 }  // namespace tc
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 class PictureLibrary;
 
@@ -43,4 +43,4 @@ class InterfaceDrawer {
     ScreenPlacement screen_;
 };
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -1,4 +1,4 @@
-#include "desktop/mesh_data.h"
+#include "renderer/mesh_data.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 
 #include <glm/gtc/noise.hpp>
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 namespace {
 
@@ -396,4 +396,4 @@ MeshData GenerateMesh(std::string_view shape, const MeshParams& params) {
     return MakeBox();
 }
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -13,7 +13,7 @@
 
 #include "platform/looks.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 struct MeshVertex {
     glm::vec3 position;
@@ -32,4 +32,4 @@ struct MeshData {
 // Builds the named shape; an unknown name gives a box (content validation reports it first).
 MeshData GenerateMesh(std::string_view shape, const MeshParams& params);
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -1,14 +1,14 @@
-#include "desktop/pictures.h"
+#include "renderer/pictures.h"
 
 #include <stb/stb_image.h>
 
-#include "desktop/gl.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_files.h"
 #include "platform/log.h"
 #include "platform/scene.h"
+#include "renderer/gl.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 namespace {
 
@@ -98,4 +98,4 @@ const Picture& PictureLibrary::Get(const std::string& name, const GameObject* us
     return picture;
 }
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -22,7 +22,7 @@ class GameObject;
 class Log;
 }  // namespace tc
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 struct Picture {
     unsigned texture = 0;  // a picture file's GL texture, else 0
@@ -52,4 +52,4 @@ class PictureLibrary {
     int errors_ = 0;
 };
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -1,10 +1,10 @@
-#include "desktop/shader_program.h"
+#include "renderer/shader_program.h"
 
 #include <vector>
 
-#include "desktop/gl.h"
+#include "renderer/gl.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 namespace {
 
@@ -73,4 +73,4 @@ int ShaderProgram::Uniform(const char* name) const {
     return glGetUniformLocation(program_, name);
 }
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -6,10 +6,15 @@
 #include <string>
 #include <string_view>
 
-namespace tc::desktop {
+namespace tc::renderer {
 
-// The first line each shader gets on this platform.
+// The first line each shader gets on this platform: GLSL ES 3.00 for WebGL2, 3.30 core on the
+// desktop.
+#ifdef __EMSCRIPTEN__
+inline constexpr std::string_view kGlslVersionLine = "#version 300 es\n";
+#else
 inline constexpr std::string_view kGlslVersionLine = "#version 330 core\n";
+#endif
 
 class ShaderProgram {
   public:
@@ -29,4 +34,4 @@ class ShaderProgram {
     unsigned program_ = 0;
 };
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -3,7 +3,7 @@
 // GLSL 3.30 core and GLSL ES 3.00 accept: explicit attribute and output locations, precision
 // statements, no texture2D, no fixed-function names.
 
-namespace tc::desktop::shaders {
+namespace tc::renderer::shaders {
 
 // Lit, fogged, instanced meshes. Per vertex: position, normal, sway weight; per instance: the
 // model matrix (4 columns), colour, and (emission, sway phase).
@@ -126,4 +126,32 @@ void main() {
 }
 )";
 
-}  // namespace tc::desktop::shaders
+// The interface: Dear ImGui's vertices (pixel position, atlas or picture coordinates, colour)
+// tinting a texture, in drawable pixels with y down.
+inline constexpr const char* kInterfaceVertex = R"(
+precision highp float;
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kInterfaceFragment = R"(
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+layout(location = 0) out vec4 oColor;
+void main() {
+    oColor = vColor * texture(uTexture, vUv);
+}
+)";
+
+}  // namespace tc::renderer::shaders

@@ -1,19 +1,19 @@
-#include "desktop/world_renderer.h"
+#include "renderer/world_renderer.h"
 
 #include <cmath>
 #include <cstddef>
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "desktop/gl.h"
-#include "desktop/mesh_data.h"
-#include "desktop/shaders.h"
 #include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/line.h"
 #include "platform/post_process.h"
+#include "renderer/gl.h"
+#include "renderer/mesh_data.h"
+#include "renderer/shaders.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 struct WorldRenderer::GpuMesh {
     GLuint vao = 0, vertices = 0, indices = 0, instances = 0;
@@ -318,4 +318,4 @@ void WorldRenderer::DrawLines(EngineWorld& world, const glm::vec3& cameraPositio
     });
 }
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

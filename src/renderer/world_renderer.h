@@ -16,15 +16,15 @@
 
 #include <glm/glm.hpp>
 
-#include "desktop/shader_program.h"
 #include "platform/looks.h"
+#include "renderer/shader_program.h"
 
 namespace tc {
 class EngineWorld;
 class Log;
 }  // namespace tc
 
-namespace tc::desktop {
+namespace tc::renderer {
 
 struct DrawStats {
     int drawCalls = 0;
@@ -78,4 +78,4 @@ class WorldRenderer {
     DrawStats stats_;
 };
 
-}  // namespace tc::desktop
+}  // namespace tc::renderer

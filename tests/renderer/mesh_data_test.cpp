@@ -7,9 +7,9 @@
 #include <cmath>
 #include <string>
 
-#include "desktop/mesh_data.h"
+#include "renderer/mesh_data.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 namespace {
 
 struct Bounds {
@@ -121,4 +121,4 @@ TEST(MeshData, ThinShapesAreSeenFromBothSides) {
 }
 
 }  // namespace
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -10,12 +10,12 @@
 #include <set>
 #include <string>
 
-#include "desktop/pictures.h"
 #include "engine/content/content_files.h"
 #include "engine/services/capturing_log.h"
+#include "renderer/pictures.h"
 #include "test_names.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 namespace {
 
 TEST(Pictures, MissingBrokenAndUnsafeNamesAreContentErrorsOnce) {
@@ -86,4 +86,4 @@ TEST(Pictures, ShippedContentHasEveryPictureItNames) {
 }
 
 }  // namespace
-}  // namespace tc::desktop
+}  // namespace tc::renderer

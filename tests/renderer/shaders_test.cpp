@@ -11,11 +11,11 @@
 
 #include "desktop/offscreen_gl_fixture.h"
 
-#include "desktop/shader_program.h"
-#include "desktop/shaders.h"
+#include "renderer/shader_program.h"
+#include "renderer/shaders.h"
 #include "test_names.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 namespace {
 
 struct Dialect {
@@ -41,7 +41,7 @@ class Shaders : public ::testing::TestWithParam<Dialect> {
         if (!gl_.Open(GetParam().profile, GetParam().major, GetParam().minor, why))
             GTEST_SKIP() << GetParam().name << ": " << why;
     }
-    test::OffscreenGl gl_;
+    desktop::test::OffscreenGl gl_;
 };
 
 TEST_P(Shaders, CompileAndLink) {
@@ -53,6 +53,7 @@ TEST_P(Shaders, CompileAndLink) {
         {"mesh", shaders::kMeshVertex, shaders::kMeshFragment},
         {"line", shaders::kLineVertex, shaders::kLineFragment},
         {"vignette", shaders::kVignetteVertex, shaders::kVignetteFragment},
+        {"interface", shaders::kInterfaceVertex, shaders::kInterfaceFragment},
     };
     for (const Pair& p : pairs) {
         ShaderProgram program;
@@ -65,4 +66,4 @@ TEST_P(Shaders, CompileAndLink) {
 INSTANTIATE_TEST_SUITE_P(Desktop, Shaders, ::testing::ValuesIn(kDialects), tc::test::CaseName());
 
 }  // namespace
-}  // namespace tc::desktop
+}  // namespace tc::renderer

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "desktop/offscreen_gl_fixture.h"
-#include "desktop/world_renderer.h"
 #include "engine/services/capturing_log.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
 #include "platform/camera.h"
 #include "platform/line.h"
 #include "platform/looks.h"
+#include "renderer/world_renderer.h"
 
-namespace tc::desktop {
+namespace tc::renderer {
 namespace {
 
 class WorldRendering : public ::testing::Test {
@@ -47,7 +47,7 @@ class WorldRendering : public ::testing::Test {
         renderer.Draw(world, {90, 160});
     }
 
-    test::OffscreenGl gl_;
+    desktop::test::OffscreenGl gl_;
     std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
     WorldRenderer renderer;
@@ -88,4 +88,4 @@ TEST_F(WorldRendering, SeeThroughHiddenAndLines) {
 }
 
 }  // namespace
-}  // namespace tc::desktop
+}  // namespace tc::renderer
