@@ -11,6 +11,7 @@ packages=(
     xvfb xauth python3
     clang-14 libclang-rt-14-dev
     libtweeny-dev libbullet-dev
+    emscripten nodejs python3-fonttools
 )
 
 missing=()
@@ -38,4 +39,5 @@ fi
 
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo_cmd[@]}" apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends \
+    "${missing[@]}"

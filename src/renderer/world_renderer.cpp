@@ -256,13 +256,18 @@ void WorldRenderer::DrawBatches(bool seeThrough) {
             glBindBuffer(GL_ARRAY_BUFFER, batch.mesh->instances);
             glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(total * sizeof(Instance)),
                          nullptr, GL_STREAM_DRAW);
-            glBufferSubData(GL_ARRAY_BUFFER, 0,
-                            static_cast<GLsizeiptr>(batch.opaque.size() * sizeof(Instance)),
-                            batch.opaque.data());
-            glBufferSubData(GL_ARRAY_BUFFER,
-                            static_cast<GLintptr>(batch.opaque.size() * sizeof(Instance)),
-                            static_cast<GLsizeiptr>(batch.seeThrough.size() * sizeof(Instance)),
-                            batch.seeThrough.data());
+            // An empty upload is an error in WebGL2 (and pointless anywhere).
+            if (!batch.opaque.empty()) {
+                glBufferSubData(GL_ARRAY_BUFFER, 0,
+                                static_cast<GLsizeiptr>(batch.opaque.size() * sizeof(Instance)),
+                                batch.opaque.data());
+            }
+            if (!batch.seeThrough.empty()) {
+                glBufferSubData(GL_ARRAY_BUFFER,
+                                static_cast<GLintptr>(batch.opaque.size() * sizeof(Instance)),
+                                static_cast<GLsizeiptr>(batch.seeThrough.size() * sizeof(Instance)),
+                                batch.seeThrough.data());
+            }
         }
         const std::vector<Instance>& list = seeThrough ? batch.seeThrough : batch.opaque;
         if (list.empty())
