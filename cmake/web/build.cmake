@@ -1,4 +1,5 @@
-# cmake -DBINARY=<folder> [-DTARGETS=a;b] [-DJOBS=n] [-DPAGE=ON -DIMGUI=<folder>] -P build.cmake
+# cmake -DBINARY=<folder> [-DTARGETS=a;b] [-DJOBS=n] [-DPAGE=ON -DIMGUI=<folder> -DFONT=<ttf>]
+#       -P build.cmake
 # Configures the browser build with emcmake (once) and builds the targets asked for.
 get_filename_component(source ${CMAKE_CURRENT_LIST_DIR} ABSOLUTE)
 if(NOT TARGETS)
@@ -18,7 +19,7 @@ if(NOT EXISTS ${BINARY}/CMakeCache.txt)
     execute_process(
         COMMAND ${EMCMAKE} ${CMAKE_COMMAND} -S ${source} -B ${BINARY} -G Ninja
                 -DCMAKE_BUILD_TYPE=Release -DTIDECATCH_WEB_PAGE=${PAGE}
-                -DTIDECATCH_IMGUI_SOURCE=${IMGUI}
+                -DTIDECATCH_IMGUI_SOURCE=${IMGUI} -DTIDECATCH_WEB_FONT=${FONT}
         RESULT_VARIABLE failed)
     if(failed)
         file(REMOVE ${BINARY}/CMakeCache.txt)

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <utility>
 
 #include "app/filtered_log.h"
 #include "app/simulated_clock.h"
@@ -64,8 +65,13 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
     return true;
 }
 
+void GameHost::UseFileSystem(std::unique_ptr<FileSystem> fs) {
+    fs_ = std::move(fs);
+}
+
 bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
-    fs_ = std::make_unique<PosixFileSystem>();
+    if (!fs_)
+        fs_ = std::make_unique<PosixFileSystem>();
 
     const EnvLookup env = ProcessEnvironment();
     std::string logFile;
