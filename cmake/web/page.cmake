@@ -15,13 +15,14 @@ set(imgui_sources ${TIDECATCH_IMGUI_SOURCE}/imgui.cpp ${TIDECATCH_IMGUI_SOURCE}/
                   ${TIDECATCH_IMGUI_SOURCE}/imgui_tables.cpp ${TIDECATCH_IMGUI_SOURCE}/imgui_widgets.cpp)
 set_source_files_properties(${imgui_sources} PROPERTIES COMPILE_OPTIONS "-w")
 add_executable(tidecatch_page $<TARGET_OBJECTS:tidecatch_web_game> ${renderer_sources} ${imgui_sources}
-               ${tidecatch_root}/src/desktop/game_screen.cpp)
+               ${tidecatch_root}/src/desktop/game_screen.cpp
+               ${tidecatch_root}/src/desktop/synth.cpp ${tidecatch_root}/src/desktop/sound_list.cpp)
 tidecatch_web_settings(tidecatch_page)
 target_include_directories(tidecatch_page SYSTEM PRIVATE ${TIDECATCH_IMGUI_SOURCE})
 target_compile_definitions(tidecatch_page PRIVATE IMGUI_DISABLE_DEMO_WINDOWS
                            IMGUI_DISABLE_DEBUG_TOOLS)
 target_link_options(tidecatch_page PRIVATE
     -sENVIRONMENT=web -sALLOW_MEMORY_GROWTH=1 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2
-    -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=FS -lidbfs.js -lopenal
     "SHELL:--preload-file ${tidecatch_root}/content@/content"
     "SHELL:--preload-file ${TIDECATCH_WEB_FONT}@/ui.ttf")

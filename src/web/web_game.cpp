@@ -14,7 +14,6 @@
 #include "app/game_host.h"
 #include "desktop/game_screen.h"
 #include "engine/content/content_files.h"
-#include "engine/services/silent_sound.h"
 #include "engine/services/system_clock.h"
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
@@ -26,6 +25,7 @@
 #include "renderer/world_renderer.h"
 #include "web/browser_storage.h"
 #include "web/flushing_file_system.h"
+#include "web/openal_sound.h"
 #include "web/vibration_haptics.h"
 
 namespace tc::web {
@@ -122,6 +122,7 @@ struct WebGame::State {
     static void touchedPage() {
         // Sound and vibration are allowed only after the player's first gesture.
         EM_ASM({ Module.tidecatchTouched = true; });
+        OpenAlSound::Resume();
     }
 };
 
@@ -223,7 +224,8 @@ bool WebGame::Start(const std::string& contentDir, bool watchBot, std::string& e
     // The page runs in real time, so the game's clock is the real one (offline earnings).
     world.SetClock(std::make_shared<SystemClock>());
     world.SetHaptics(std::make_shared<VibrationHaptics>());
-    world.SetSound(std::make_shared<SilentSound>());
+    world.SetSound(
+        std::make_shared<OpenAlSound>(*world.logService(), DiskContentFiles(contentDir)));
 
     s.world = std::make_unique<renderer::WorldRenderer>();
     if (!s.world->Init(error))
