@@ -59,6 +59,12 @@ struct WebGame::State {
     int finger = 0;
     bool pressed = false;  // the player has tapped at least once
 
+    // The game's own time per frame (engine step and draw submission), for the page's
+    // budgets; and whether the first frame has been drawn.
+    double gameMsSum = 0.0;
+    long gameFrames = 0;
+    bool drawnOnce = false;
+
     SimulatedInput botInput;
     std::unique_ptr<app::bot::BotPlayer> bot;
 
@@ -264,6 +270,7 @@ void WebGame::Frame() {
     // Step the engine, unless a save is still on its way to the store: the game goes on only
     // once what it saved is kept. Time spent waiting is not game time.
     const double now = emscripten_get_now();
+    const double frameStart = now;
     float dt = static_cast<float>((now - s.lastMs) / 1000.0);
     s.lastMs = now;
     if (!Flushing()) {
@@ -305,6 +312,20 @@ void WebGame::Frame() {
     ImGui::PopFont();
     ImGui::Render();
     s.drawLists->Render(*ImGui::GetDrawData(), s.drawable.x, s.drawable.y);
+    s.gameMsSum += emscripten_get_now() - frameStart;
+    ++s.gameFrames;
+    if (!s.drawnOnce) {
+        s.drawnOnce = true;
+        EM_ASM({ Module.tidecatchFirstFrame = performance.now(); });
+    }
+}
+
+double WebGame::TakeGameMsPerFrame() {
+    State& s = *state_;
+    const double mean = s.gameFrames ? s.gameMsSum / static_cast<double>(s.gameFrames) : 0.0;
+    s.gameMsSum = 0.0;
+    s.gameFrames = 0;
+    return mean;
 }
 
 void WebGame::Leave() {

@@ -30,6 +30,9 @@ class WebGame {
     // The page is being left or hidden: report focus lost and flush the save.
     void Leave();
     void Return();
+    // The mean of the game's own time per frame (step and draw submission, without the
+    // browser's rasterising) since the last call, in ms.
+    double TakeGameMsPerFrame();
 
     // Public for the page's event callbacks, which get it as their user data.
     struct State;

@@ -72,6 +72,10 @@ EMSCRIPTEN_KEEPALIVE void tidecatch_page_left() {
     if (g_game)
         g_game->Leave();
 }
+// For the page's budget measurements (bench/web/).
+EMSCRIPTEN_KEEPALIVE double tidecatch_game_ms_per_frame() {
+    return g_game ? g_game->TakeGameMsPerFrame() : 0.0;
+}
 EMSCRIPTEN_KEEPALIVE void tidecatch_page_returned() {
     if (g_game)
         g_game->Return();
