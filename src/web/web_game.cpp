@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include <imgui.h>
 
@@ -68,15 +69,22 @@ struct WebGame::State {
     SimulatedInput botInput;
     std::unique_ptr<app::bot::BotPlayer> bot;
 
-    // The bot's taps reach the game as the player's would, once the player has tapped.
+    long botDives = 0;  // 0: the bot plays on
+    long divesEnded = 0;
+    bool BotDone() const { return botDives > 0 && divesEnded >= botDives; }
+
+    // The bot's taps reach the game as the player's would, once the player has tapped; once
+    // its dives are done it lets go (the tap it queues as the last dive ends is dropped).
     void BotBeforeFrame() {
         if (!bot || !pressed)
             return;
         botInput.SetScreenSize(host.input().screenSize());
-        bot->BeforeFrame();
+        if (!BotDone())
+            bot->BeforeFrame();
         botInput.BeginFrame();
         if (botInput.GetMouseButtonDown()) {
-            host.input().Press(botInput.mousePosition());
+            if (!BotDone())
+                host.input().Press(botInput.mousePosition());
         } else if (botInput.GetMouseButtonUp()) {
             host.input().MoveTo(botInput.mousePosition());
             host.input().Release();
@@ -183,12 +191,24 @@ EM_BOOL Touch(int type, const EmscriptenTouchEvent* e, void* data) {
     return EM_TRUE;
 }
 
+// Keys where there are keys: the space bar is the game's one key.
+EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
+    auto& s = *static_cast<WebGame::State*>(data);
+    if (std::strcmp(e->code, "Space") != 0)
+        return EM_FALSE;  // the browser's own keys (reload, full screen, ...) stay the browser's
+    if (!e->repeat) {
+        WebGame::State::touchedPage();
+        s.host.input().TapKey(KeyCode::Space);
+    }
+    return EM_TRUE;  // and the page does not scroll
+}
+
 }  // namespace
 
 WebGame::WebGame() : state_(std::make_unique<State>()) {}
 WebGame::~WebGame() = default;
 
-bool WebGame::Start(const std::string& contentDir, bool watchBot, std::string& error) {
+bool WebGame::Start(const std::string& contentDir, long botDives, std::string& error) {
     State& s = *state_;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -247,12 +267,15 @@ bool WebGame::Start(const std::string& contentDir, bool watchBot, std::string& e
     emscripten_set_touchmove_callback(kCanvas, &s, EM_TRUE, Touch);
     emscripten_set_touchend_callback(kCanvas, &s, EM_TRUE, Touch);
     emscripten_set_touchcancel_callback(kCanvas, &s, EM_TRUE, Touch);
+    emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, &s, EM_TRUE, KeyDown);
 
-    if (watchBot) {
+    if (botDives >= 0) {
+        s.botDives = botDives;
         app::bot::BotEvents events;
-        events.diveEnded = [](const app::bot::DiveRecord& d) {
+        events.diveEnded = [&s](const app::bot::DiveRecord& d) {
             std::printf("%s\n", app::bot::DiveLineText(d).c_str());
             std::fflush(stdout);
+            ++s.divesEnded;
         };
         s.bot = std::make_unique<app::bot::BotPlayer>(world, s.botInput, events);
     }

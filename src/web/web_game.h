@@ -6,8 +6,8 @@
 // The canvas fills the page's safe area (index.html keeps it clear of notches and bars) at the
 // device's pixel ratio; the game's 9:16 screen is letterboxed into it. The first touch on the
 // canvas is the finger (others are ignored until it lifts), the left mouse button is the same
-// press; a hidden tab is focus lost, coming back is focus gained, so offline earnings work as on
-// the desktop.
+// press, the space bar is the game's key; a hidden tab is focus lost, coming back is focus
+// gained, so offline earnings work as on the desktop.
 
 #include <memory>
 #include <string>
@@ -22,9 +22,10 @@ class WebGame {
     WebGame& operator=(const WebGame&) = delete;
 
     // Makes the WebGL2 context, sets up and launches the game; false with `error` set. With
-    // `watchBot` (the page opened with ?bot), the bot plays once the player has tapped once,
-    // printing a line for each dive, for watching and for the page's tests.
-    bool Start(const std::string& contentDir, bool watchBot, std::string& error);
+    // `botDives` 0 or more (the page opened with ?bot or ?bot=N), the bot plays once the player
+    // has tapped once, printing a line for each dive, for watching and for the page's tests:
+    // N dives, or on and on for 0. Below 0 the bot stays away.
+    bool Start(const std::string& contentDir, long botDives, std::string& error);
     // One frame of the page's loop.
     void Frame();
     // The page is being left or hidden: report focus lost and flush the save.

@@ -53,9 +53,16 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 void StartGame() {
     auto game = std::make_unique<tc::web::WebGame>();
     std::string error;
-    const bool watchBot =
-        EM_ASM_INT({ return new URLSearchParams(location.search).has('bot') ? 1 : 0; }) != 0;
-    if (!game->Start("/content", watchBot, error)) {
+    // ?bot: the bot plays on; ?bot=N: N dives. Anything else there: no bot.
+    // clang-format off
+    const long botDives = EM_ASM_INT({
+        const value = new URLSearchParams(location.search).get('bot');
+        if (value == null) return -1;
+        const n = value == '' ? 0 : Number(value);
+        return Number.isInteger(n) && n >= 0 && n < 1000000 ? n : -1;
+    });
+    // clang-format on
+    if (!game->Start("/content", botDives, error)) {
         tidecatch_show_failure(("The game cannot start: " + error).c_str());
         return;
     }

@@ -110,7 +110,7 @@ async function main() {
   const browser = await launch(path.join(work, 'profile'));
   try {
     // 1. Play, keep the save.
-    let page = await open(browser, url + '?bot', errors);
+    let page = await open(browser, url + '?bot=1', errors);
     const diveLines = [];
     page.on('console', (m) => { if (/^dive \d+ /.test(m.text())) diveLines.push(m.text()); });
     const ship = await picture(page, 'ship');
@@ -129,6 +129,8 @@ async function main() {
     await flushed(page);
     const after = await savedMoney(page);
     if (!(after > before)) fail(`the saved money did not rise (${before} before the dive, ${after} after)`);
+    const balance = Number(/balance ([0-9.]+)/.exec(diveLines[0])[1]);
+    if (after !== balance) fail(`the save holds ${after}, the dive ended with a balance of ${balance}`);
     await picture(page, 'sold');
     await page.reload({waitUntil: 'load'});
     await started(page);
