@@ -58,7 +58,7 @@ void StartGame() {
     const long botDives = EM_ASM_INT({
         const value = new URLSearchParams(location.search).get('bot');
         if (value == null) return -1;
-        const n = value == '' ? 0 : Number(value);
+        const n = value.length == 0 ? 0 : Number(value);
         return Number.isInteger(n) && n >= 0 && n < 1000000 ? n : -1;
     });
     // clang-format on
