@@ -379,7 +379,7 @@ if errors:
     lines.append("")
 
 # Hand-written: the profiles behind the fixes and the misses, and the engine's own history.
-for notes in ("performance_notes.md", "performance_engine.md"):
+for notes in ("performance_notes.md", "performance_engine.md", "performance_web.md"):
     notes_path = os.path.join("docs", notes)
     if os.path.exists(notes_path):
         with open(notes_path) as f:

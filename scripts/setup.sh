@@ -13,6 +13,7 @@ packages=(
     xvfb xauth python3
     clang-14 libclang-rt-14-dev
     libtweeny-dev libbullet-dev
+    emscripten nodejs python3-fonttools
 )
 
 if [ "${1:-}" = packaging ]; then

@@ -17,7 +17,7 @@
 #include "progression/upgrade_manager.h"
 
 #if TIDECATCH_HAS_DESKTOP
-#include "desktop/picture_file.h"
+#include "renderer/picture_file.h"
 #endif
 
 namespace tc::app {
@@ -190,8 +190,8 @@ std::vector<std::string> CheckPictureFile(const std::string& path, const Content
         return {ContentError::At(path, "", read.error).Message()};
 #if TIDECATCH_HAS_DESKTOP
     // Decoded exactly as the window decodes it.
-    desktop::DecodedPicture decoded;
-    if (std::string problem = desktop::DecodePicture(read.text, decoded); !problem.empty())
+    renderer::DecodedPicture decoded;
+    if (std::string problem = renderer::DecodePicture(read.text, decoded); !problem.empty())
         return {ContentError::At(path, "", problem).Message()};
 #endif
     return {};

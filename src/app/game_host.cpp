@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "app/filtered_log.h"
 #include "app/simulated_clock.h"
@@ -89,8 +90,13 @@ void GameHost::RemoveStaleTemporaries() {
     }
 }
 
+void GameHost::UseFileSystem(std::unique_ptr<FileSystem> fs) {
+    fs_ = std::move(fs);
+}
+
 bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
-    fs_ = std::make_unique<PosixFileSystem>();
+    if (!fs_)
+        fs_ = std::make_unique<PosixFileSystem>();
 
     const EnvLookup env = ProcessEnvironment();
     std::string logFile;

@@ -29,6 +29,10 @@ class GameHost {
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
+    // The file system the data folder is kept on; a plain POSIX one unless this is called
+    // before SetUpHeadless (the browser's flushes every finished write to IndexedDB).
+    void UseFileSystem(std::unique_ptr<FileSystem> fs);
+
     // Sets everything up for a headless run. Returns false (with `error` set) when the data
     // folder cannot be used (another game is using it, the save cannot be read) or the content
     // folder lacks the start-up scene; failureExitCode() is then the exit code to end with.

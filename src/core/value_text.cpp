@@ -7,6 +7,8 @@
 #include <limits>
 #include <system_error>
 
+#include "engine/services/float_chars.h"
+
 namespace tc {
 namespace {
 
@@ -24,9 +26,8 @@ std::string GeneralText(F value, int significantDigits) {
     // Shortest general form with the given precision: the printf "%.Ng" rules, which are the
     // ones the record wants, but without the locale.
     char buf[64];
-    auto [end, ec] =
-        std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, significantDigits);
-    std::string text(buf, ec == std::errc{} ? end : buf);
+    char* end = float_chars::WriteGeneral(buf, buf + sizeof buf, value, significantDigits);
+    std::string text(buf, end);
     std::replace(text.begin(), text.end(), 'e', 'E');
     return text;
 }
@@ -136,8 +137,7 @@ std::optional<F> ParseGeneral(std::string_view t) {
     const bool negative = t[0] == '-';
     std::string_view digits = t[0] == '+' ? t.substr(1) : t;  // from_chars takes no "+"
     F value{};
-    auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value,
-                                     std::chars_format::general);
+    auto [end, ec] = float_chars::ReadGeneral(digits.data(), digits.data() + digits.size(), value);
     if (ec == std::errc::result_out_of_range) {
         F magnitude = IsTooLarge(t) ? std::numeric_limits<F>::max() : F(0);
         return negative ? -magnitude : magnitude;

@@ -7,29 +7,38 @@
 #include <string_view>
 
 #include <SDL.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "desktop/feedback_overlay.h"
+#include "renderer/feedback_overlay.h"
 #include "desktop/full_screen.h"
-#include "desktop/game_screen.h"
-#include "desktop/gl.h"
+#include "renderer/game_screen.h"
 #include "desktop/inspector.h"
-#include "desktop/interface_drawer.h"
 #include "desktop/mixer_sound.h"
-#include "desktop/pictures.h"
 #include "desktop/rumble_haptics.h"
 #include "desktop/screenshot.h"
-#include "desktop/world_renderer.h"
 #include "desktop/x_connection_watch.h"
 #include "engine/content/content_files.h"
 #include "engine/services/system_clock.h"
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
 #include "platform/log.h"
+#include "renderer/draw_list_renderer.h"
+#include "renderer/gl.h"
+#include "renderer/interface_drawer.h"
+#include "renderer/pictures.h"
+#include "renderer/world_renderer.h"
 
 namespace tc::desktop {
+
+using renderer::DrawListRenderer;
+using renderer::InterfaceDrawer;
+using renderer::PictureLibrary;
+using renderer::ScreenPlacement;
+using renderer::WorldRenderer;
+using renderer::FeedbackOverlay;
+using renderer::GameScreen;
+using renderer::PlaceScreen;
 
 namespace {
 
@@ -76,6 +85,7 @@ struct DesktopFrontEnd::State {
     std::unique_ptr<WorldRenderer> renderer;
     std::unique_ptr<PictureLibrary> pictures;
     std::unique_ptr<InterfaceDrawer> interface;
+    std::unique_ptr<DrawListRenderer> drawLists;
     Inspector inspector;
     FrameTimings timings;
 
@@ -93,8 +103,8 @@ struct DesktopFrontEnd::State {
     ~State() {
         renderer.reset();
         pictures.reset();
+        drawLists.reset();
         if (imgui) {
-            ImGui_ImplOpenGL3_Shutdown();
             ImGui_ImplSDL2_Shutdown();
             ImGui::DestroyContext();
         }
@@ -352,9 +362,11 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
     io.IniFilename = nullptr;  // the inspector's layout is not saved into the working folder
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
-    if (!ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl) ||
-        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
-        error = "cannot start Dear ImGui on this OpenGL context; " + std::string(headless);
+    s.drawLists = std::make_unique<DrawListRenderer>();
+    std::string why;
+    if (!ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl) || !s.drawLists->Init(why)) {
+        error = "cannot start Dear ImGui on this OpenGL context (" + why + "); " +
+                std::string(headless);
         ImGui::DestroyContext();
         return false;
     }
@@ -390,6 +402,7 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
         io.Fonts->Clear();
         s.gameFont = io.Fonts->AddFontDefault();
     }
+    s.drawLists->FontsChanged();
     s.pictures = std::make_unique<PictureLibrary>(std::make_shared<DiskContentFiles>(contentDir),
                                                   s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
@@ -416,7 +429,7 @@ const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
     s.timings.instances = s.renderer->stats().instances;
 
     // 5. Draw the interface (and the inspector over it).
-    ImGui_ImplOpenGL3_NewFrame();
+    s.drawLists->NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     ImGui::PushFont(s.gameFont);
@@ -427,9 +440,8 @@ const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
     ImGui::PopFont();
     s.inspector.Draw(world, s.timings);
     ImGui::Render();
-    glViewport(0, 0, drawable.x, drawable.y);
     ImDrawData* drawData = ImGui::GetDrawData();
-    ImGui_ImplOpenGL3_RenderDrawData(drawData);
+    s.drawLists->Render(*drawData, drawable.x, drawable.y);
     for (int i = 0; i < drawData->CmdListsCount; ++i)
         s.timings.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
     s.timings.drawMs = MillisecondsSince(drawStart);

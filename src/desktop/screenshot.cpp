@@ -6,7 +6,7 @@
 
 #include <stb/stb_image_write.h>
 
-#include "desktop/gl.h"
+#include "renderer/gl.h"
 
 namespace tc::desktop {
 

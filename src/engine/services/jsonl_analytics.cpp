@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/services/file_system.h"
+#include "engine/services/float_chars.h"
 #include "platform/clock.h"
 #include "platform/log.h"
 
@@ -34,9 +35,8 @@ ordered_json ToJson(const AnalyticsValue& value) {
                 // The float's shortest text, so 0.1f is written 0.1 and not 0.100000001490116.
                 char buf[32];
                 double d = v;
-                if (auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v); ec == std::errc{}) {
-                    std::from_chars(buf, end, d);
-                }
+                if (char* end = float_chars::WriteShortest(buf, buf + sizeof buf, v); end != buf)
+                    float_chars::ReadGeneral(buf, end, d);
                 return d;
             } else if constexpr (std::is_same_v<T, double>) {
                 if (!std::isfinite(v)) {

@@ -27,9 +27,9 @@
 #include "app/game_host.h"
 #include "core/data_loader_controller.h"
 #include "desktop/desktop_front_end.h"
-#include "desktop/game_screen.h"
-#include "desktop/gl.h"
-#include "desktop/world_renderer.h"
+#include "renderer/game_screen.h"
+#include "renderer/gl.h"
+#include "renderer/world_renderer.h"
 #include "dive/diver.h"
 #include "engine/ui/simulated_input.h"
 #include "film_checks.h"
@@ -223,7 +223,7 @@ class Film {
 
         // The world alone, as the window draws it into the game's 9:16 picture.
         const glm::ivec2 drawable = DrawableSize();
-        const tc::desktop::GameScreen screen = tc::desktop::GameScreen::Fit(drawable);
+        const tc::renderer::GameScreen screen = tc::renderer::GameScreen::Fit(drawable);
         tc::CameraView view = camera->view();
         view.screenSize = glm::vec2(screen.size);
         if (const auto cover = tc::film::ShapeInFrontOfLens(world_, view, kLensNear, kLensShare)) {
@@ -292,7 +292,7 @@ class Film {
     tc::desktop::DesktopFrontEnd& window_;
     tc::app::GameHost& host_;
     tc::EngineWorld& world_;
-    tc::desktop::WorldRenderer renderer_;
+    tc::renderer::WorldRenderer renderer_;
     tc::film::ContactSheet sheet_{2};
     std::vector<Failure> failures_;
     int sampled_ = 0;
@@ -363,7 +363,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     const glm::ivec2 drawable = DrawableSize();
-    host.input().SetScreenSize(glm::vec2(tc::desktop::GameScreen::Fit(drawable).size));
+    host.input().SetScreenSize(glm::vec2(tc::renderer::GameScreen::Fit(drawable).size));
     host.Launch();
     for (int i = 0; i < 3; ++i)
         host.world().Tick(kFrame);

@@ -10,7 +10,7 @@
 
 #include <stb/stb_image_write.h>
 
-#include "desktop/mesh_data.h"
+#include "renderer/mesh_data.h"
 #include "dive/diver.h"
 #include "engine/physics/collision_shapes.h"
 #include "engine/physics/overlap_tests.h"
@@ -35,7 +35,7 @@ Box LocalShapeBox(const MeshRenderer& r) {
     if (found != known.end())
         return found->second;
     Box box;
-    for (const desktop::MeshVertex& v : desktop::GenerateMesh(r.mesh, p).vertices)
+    for (const renderer::MeshVertex& v : renderer::GenerateMesh(r.mesh, p).vertices)
         box.Add(v.position);
     return known.emplace(key, box).first->second;
 }
