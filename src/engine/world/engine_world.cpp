@@ -147,12 +147,8 @@ void EngineWorld::DestroyObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     detail::CollectHierarchy(root, subtree);
     const std::vector<Component*> comps = ComponentsOf(subtree);
-    for (Component* c : comps) {
-        if (c->IsAlive() && EngineState::Of(*c).enabledCalled) {
-            EngineState::Of(*c).enabledCalled = false;
-            c->OnDisable();
-        }
-    }
+    for (Component* c : comps)
+        detail::Disable(*c);
     for (Component* c : comps) {
         const bool selfDestroying = std::find(dyingComponents_.begin(), dyingComponents_.end(),
                                               c) != dyingComponents_.end();
@@ -188,10 +184,7 @@ void EngineWorld::DestroyComponentNow(Component& c) {
     if (EngineState::Of(c).owner && IsBeingDestroyed(*EngineState::Of(c).owner))
         return;
     dyingComponents_.push_back(&c);
-    if (EngineState::Of(c).enabledCalled) {
-        EngineState::Of(c).enabledCalled = false;
-        c.OnDisable();
-    }
+    detail::Disable(c);
     if (c.IsAlive() && EngineState::Of(c).awoken)
         c.OnDestroy();
     if (c.IsAlive()) {
