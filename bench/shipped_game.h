@@ -45,7 +45,7 @@ class ShippedGame {
             return false;
         }
         folder_.UseForGameFolders();
-        if (!host_.SetUpHeadless(options, error))
+        if (!host_.SetUp(options, error))
             return false;
         // The launch hooks run once per process; every further game of this process loads its
         // own save store here, as the hook would.

@@ -125,12 +125,11 @@ int RunDesktop(const AppOptions& options) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 1;
     }
-    GameHost host;
-    if (!host.SetUpHeadless(options, error)) {
+    GameHost host(window.FrontEndServices(GameHost::OpenLog(options), options.contentDir));
+    if (!host.SetUp(options, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 2;
     }
-    window.InstallServices(host.world(), host.world().logService(), options.contentDir);
 
     desktop::DesktopRunOptions run;
     run.contentDir = options.contentDir;

@@ -17,11 +17,12 @@
 #include "engine/services/stream_log.h"
 #include "engine/services/system_clock.h"
 #include "engine/world/install_engine_systems.h"
+#include "platform/assert.h"
 #include "platform/launch_hooks.h"
 
 namespace tc::app {
 
-GameHost::GameHost() = default;
+GameHost::GameHost(Services frontEnd) : frontEnd_(std::move(frontEnd)) {}
 
 GameHost::~GameHost() {
     // The world goes first so that components never outlive the services they use.
@@ -64,18 +65,29 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
     return true;
 }
 
-bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
-    fs_ = std::make_unique<PosixFileSystem>();
-
-    const EnvLookup env = ProcessEnvironment();
+std::shared_ptr<Log> GameHost::OpenLog(const AppOptions& options) {
+    PosixFileSystem fs;
     std::string logFile;
-    if (FolderChoice state = ResolveStateFolder(env); !state.path.empty()) {
-        if (fs_->MakeFolders(state.path, 0700))
+    if (FolderChoice state = ResolveStateFolder(ProcessEnvironment()); !state.path.empty()) {
+        if (fs.MakeFolders(state.path, 0700))
             logFile = JoinPath(state.path, "tidecatch.log");
     }
-    log_ = std::make_shared<FilteredLog>(
+    return std::make_shared<FilteredLog>(
         std::make_shared<StreamLog>(stderr, logFile),
         options.logLevel == "debug" ? LogLevel::Debug : LogLevel::Error);
+}
+
+SimulatedClock& GameHost::clock() {
+    TC_ASSERT(clock_, "GameHost::clock is the headless clock: this host was given its clock");
+    return *clock_;
+}
+
+bool GameHost::SetUp(const AppOptions& options, std::string& error) {
+    fs_ = std::make_unique<PosixFileSystem>();
+    const EnvLookup env = ProcessEnvironment();
+    if (!frontEnd_.log)
+        frontEnd_.log = OpenLog(options);
+    Log& log = *frontEnd_.log;
 
     if (!OpenDataFolder(options, env, error))
         return false;
@@ -88,42 +100,45 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
         return false;
     }
 
-    LocalDateTime start = SystemClock().Now();
-    if (!options.startTime.empty()) {
-        std::optional<LocalDateTime> parsed = LocalDateTime::Parse(options.startTime);
-        if (!parsed) {
-            error = "the start time " + options.startTime +
-                    " is not a date-time of the form MM/dd/yyyy HH:mm:ss";
-            return false;
+    if (!frontEnd_.clock) {
+        LocalDateTime start = SystemClock().Now();
+        if (!options.startTime.empty()) {
+            std::optional<LocalDateTime> parsed = LocalDateTime::Parse(options.startTime);
+            if (!parsed) {
+                error = "the start time " + options.startTime +
+                        " is not a date-time of the form MM/dd/yyyy HH:mm:ss";
+                return false;
+            }
+            start = *parsed;
         }
-        start = *parsed;
+        clock_ = std::make_shared<SimulatedClock>(start);
+        frontEnd_.clock = clock_;
     }
-    clock_ = std::make_shared<SimulatedClock>(start);
+    Clock& clock = *frontEnd_.clock;
     // The save record decides between prefs.json and its backup: a file whose record cannot
     // be read gives way to a backup whose record can.
     prefs_ = std::make_unique<FilePrefs>(
-        dataFolder_, *fs_, *clock_, *log_,
+        dataFolder_, *fs_, clock, log,
         FilePrefs::CheckedKey{std::string(Data_LoaderController::kRecordKey),
                               &Data_LoaderController::CheckRecord});
     Data_LoaderController::SetPreferences(prefs_.get());
-    Data_LoaderController::SetLog(log_.get());
+    Data_LoaderController::SetLog(&log);
 
     const std::uint64_t seed =
         options.seed ? *options.seed : static_cast<std::uint64_t>(SystemClock().TickCount());
 
-    world_ = std::make_unique<EngineWorld>();
-    EngineWorld& w = *world_;
-    w.SetLog(log_);
-    w.SetClock(clock_);
-    w.SetRandom(std::make_shared<SharedRandom>(seed));
-    // Headless runs keep no record of sounds and vibrations: a long run would only grow it.
-    w.SetSound(std::make_shared<SilentSound>());
-    w.SetHaptics(std::make_shared<SilentHaptics>());
     // Both outboxes name this run in their lines and report a failing disk together.
-    const OutboxContext outboxes{*fs_, *clock_, NewSessionId(),
-                                 std::make_shared<OutboxFaults>(*log_)};
-    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes));
-    w.SetAnalyticsProgression(std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes));
+    const OutboxContext outboxes{*fs_, clock, NewSessionId(), std::make_shared<OutboxFaults>(log)};
+    Services hosted;
+    hosted.random = std::make_shared<SharedRandom>(seed);
+    // Headless runs keep no record of sounds and vibrations: a long run would only grow it.
+    hosted.sound = std::make_shared<SilentSound>();
+    hosted.haptics = std::make_shared<SilentHaptics>();
+    hosted.analyticsEvents = std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes);
+    hosted.analyticsProgression =
+        std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes);
+    world_ = std::make_unique<EngineWorld>(WithDefaults(frontEnd_, hosted));
+    EngineWorld& w = *world_;
     input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
     return true;

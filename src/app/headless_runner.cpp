@@ -35,7 +35,7 @@ int RunHeadless(const AppOptions& options) {
     const QuitSignals quitSignals;
     GameHost host;
     std::string error;
-    if (!host.SetUpHeadless(options, error)) {
+    if (!host.SetUp(options, error)) {
         std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
         return 2;
     }

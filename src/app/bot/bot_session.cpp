@@ -31,7 +31,7 @@ BotSession::~BotSession() {
 bool BotSession::Open(const AppOptions& options, std::string& error,
                       const std::function<void()>& beforeLaunch) {
     host_ = std::make_unique<GameHost>();
-    if (!host_->SetUpHeadless(options, error))
+    if (!host_->SetUp(options, error))
         return false;
     player_ = std::make_unique<BotPlayer>(host_->world(), host_->input(), events_);
     if (beforeLaunch)

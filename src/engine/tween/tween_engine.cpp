@@ -526,7 +526,7 @@ Tween TweenEngine::Delay(const Object& lifeTarget, float seconds, std::function<
 
 std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world) {
     auto engine = std::make_shared<TweenEngine>();
-    world.SetTweens(engine);
+    world.servicesToInstall().tweens = engine;
     world.AddSystem(engine);
     return engine;
 }

@@ -45,7 +45,7 @@ EngineWorld& EngineOf(const GameObject& obj) {
     return *world;
 }
 
-EngineWorld::EngineWorld() = default;
+EngineWorld::EngineWorld(Services services) : services_(std::move(services)) {}
 
 EngineWorld::~EngineWorld() {
     // Shut down like a quit: every scene object gets OnDisable/OnDestroy while the services and
@@ -556,34 +556,15 @@ void EngineWorld::SendQuit() {
 // --- services
 
 void EngineWorld::ReportError(std::string_view message, const GameObject* context) {
-    if (log_) {
-        log_->Error(message, context);
+    if (services_.log) {
+        services_.log->Error(message, context);
     } else {
         std::fprintf(stderr, "error: %.*s\n", static_cast<int>(message.size()), message.data());
     }
 }
 
-#define TC_SERVICE_ACCESSOR(Type, accessor, member, setter)                            \
-    Type& EngineWorld::accessor() {                                                    \
-        TC_ASSERT(member, "no " #Type " service installed: call EngineWorld::" #setter \
-                          " before the first use");                                    \
-        return *member;                                                                \
-    }
-
-TC_SERVICE_ACCESSOR(Input, input, input_, SetInput)
-TC_SERVICE_ACCESSOR(Physics, physics, physics_, SetPhysics)
-TC_SERVICE_ACCESSOR(Tweens, tweens, tweens_, SetTweens)
-TC_SERVICE_ACCESSOR(Sound, sound, sound_, SetSound)
-TC_SERVICE_ACCESSOR(Haptics, haptics, haptics_, SetHaptics)
-TC_SERVICE_ACCESSOR(AnalyticsEvents, analyticsEvents, analyticsEvents_, SetAnalyticsEvents)
-TC_SERVICE_ACCESSOR(AnalyticsProgression, analyticsProgression, analyticsProgression_,
-                    SetAnalyticsProgression)
-TC_SERVICE_ACCESSOR(Clock, clock, clock_, SetClock)
-TC_SERVICE_ACCESSOR(Random, random, random_, SetRandom)
-TC_SERVICE_ACCESSOR(Log, log, log_, SetLog)
-TC_SERVICE_ACCESSOR(UiSystem, ui, ui_, SetUi)
-TC_SERVICE_ACCESSOR(CameraSystem, cameras, cameras_, SetCameras)
-
-#undef TC_SERVICE_ACCESSOR
+void EngineWorld::UseServices(Services chosen) {
+    services_ = WithDefaults(std::move(chosen), services_);
+}
 
 }  // namespace tc

@@ -72,7 +72,7 @@ class FileScenes : public ::testing::Test {
         files->Add("scenes/Good.json", kPartners);
         files->Add("scenes/Broken.json", R"({"objects": [{"name": "A"}, {"name": 5}]})");
         world.SetSceneSource(source);
-        world.SetLog(log);
+        world.UseServices({.log = log});
     }
     std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     std::shared_ptr<MemoryContentFiles> files = std::make_shared<MemoryContentFiles>();

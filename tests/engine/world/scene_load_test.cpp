@@ -10,7 +10,7 @@ namespace {
 class SceneLoadTest : public ::testing::Test {
   protected:
     SceneLoadTest() {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         world.SetSceneSource(scenes);
         world.SetLaunchFocus(false);
         scenes->Add("First", [this](EngineWorld& w) { AddProbe(w, j, "first").quiet = true; });
