@@ -2,6 +2,8 @@
 
 #include "core/data_loader_controller.h"
 #include "core/event_manager.h"
+#include "core/event_names.h"
+#include "core/sound_names.h"
 #include "fish/fish_manager.h"
 #include "platform/find_again.h"
 #include "platform/input.h"
@@ -37,7 +39,7 @@ void Diver::Start() {
     if (mainDiver)
         puppet = mainDiver->gameObject().GetComponent<tc::Animator>();
     fishManager = world().FindObjectOfType<FishManager>();
-    world().sound().PlayMusic("UpWater");
+    world().sound().PlayMusic(tc::sounds::kUpWater);
     level_number = Data_LoaderController::GetInt(kDiveCountKey);
     SetActive(fxmainDiver, false);
 }
@@ -138,8 +140,8 @@ void Diver::EnterWater() {
     isAnimateCamera = false;
     if (UIManager::Instance)
         UIManager::Instance->ActivateDepthAnimation();
-    world().sound().PlayMusic("UnderWater");
-    world().sound().PlayEffect("StartJumpInWater");
+    world().sound().PlayMusic(tc::sounds::kUnderWater);
+    world().sound().PlayEffect(tc::sounds::kStartJumpInWater);
     if (oneStPlayer) {
         world()
             .tweens()
@@ -163,7 +165,7 @@ void Diver::LeaveWater() {
     SetGlideActive(false);
     if (puppet)
         puppet->SetTrigger("up");
-    world().sound().PlayMusic("UpWater");
+    world().sound().PlayMusic(tc::sounds::kUpWater);
     if (mainDiver && posShip) {
         world()
             .tweens()
@@ -206,7 +208,7 @@ void Diver::LandOnShip() {
         fishManager->ClearCapacity();
     HapticManager::TriggerImpactMedium();
     if (mainDiver)
-        EventManager::SendEvent("FinisAnimFish", mainDiver->position());
+        EventManager::SendEvent(tc::events::kFinisAnimFish, mainDiver->position());
 }
 
 void Diver::SetGlideActive(bool active) {

@@ -1,5 +1,6 @@
 #include "dive/harpoon_controller.h"
 
+#include "core/sound_names.h"
 #include "dive/diver.h"
 #include "platform/input.h"
 #include "platform/physics.h"
@@ -42,7 +43,7 @@ void HarpoonController::OnDisable() {
 tc::Routine HarpoonController::BubleSound() {
     const int seconds = world().random().Range(kBubbleMinSeconds, kBubbleMaxSecondsExclusive);
     co_await tc::Wait(static_cast<float>(seconds));
-    world().sound().PlayEffect("bubbleStart");
+    world().sound().PlayEffect(tc::sounds::kBubbleStart);
     buble = StartRoutine(BubleSound());
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/sound_names.h"
 #include "dive/harpoon_controller.h"
 #include "dive/shake_camera.h"
 #include "fish/fish_controller.h"
@@ -45,7 +46,7 @@ void Projectile::Fire(const glm::vec3& pos) {
     if (!(glm::length(dir) >= 0.0f))  // an aim point at the spear itself: nowhere to go
         dir = glm::vec3(0.0f);
     rot = target - transform().position();
-    world().sound().PlayEffect("FireSpear");
+    world().sound().PlayEffect(tc::sounds::kFireSpear);
 }
 
 void Projectile::FixedUpdate() {
@@ -79,7 +80,7 @@ void Projectile::OnTriggerEnter(tc::Collider& other) {
     CheckForwardFish();
     HapticManager::TriggerImpactHeavy();
     ReturnToWeapon(true);
-    world().sound().PlayEffect("HitFish");
+    world().sound().PlayEffect(tc::sounds::kHitFish);
     if (fishManager)
         fishManager->RemoveFishInList(hitObject);
 }
@@ -118,7 +119,7 @@ void Projectile::ReturnToWeapon(bool isFish) {
         harpoonController->isLookProjectile = true;
     isMove = false;
     transform().SetParent(parentProjectile.Get(), true);
-    world().sound().PlayEffect("ReturnSpear");
+    world().sound().PlayEffect(tc::sounds::kReturnSpear);
 
     const float seconds = isFish ? kReturnWithFishSeconds : kReturnEmptySeconds;
     tc::Tweens& tweens = world().tweens();

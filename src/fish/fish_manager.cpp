@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "core/event_manager.h"
+#include "core/event_names.h"
+#include "core/sound_names.h"
 #include "dive/diver.h"
 #include "dive/harpoon_controller.h"
 #include "fish/fish_controller.h"
@@ -26,8 +28,6 @@
 TC_REGISTER_COMPONENT(FishManager);
 
 namespace {
-constexpr const char* kFinisAnimFish = "FinisAnimFish";
-constexpr const char* kDropSound = "animationDropFish";
 
 // Gold x2 and diamond x5; normal fish pay their kind's coins once.
 constexpr int kNormalCoin = 1;
@@ -103,11 +103,13 @@ static int LevelDepthOf(FishManager& self) {
 }
 
 void FishManager::OnEnable() {
-    EventManager::StartListening(kFinisAnimFish, Listener::Of<&FishManager::FinisAnimFish>(this));
+    EventManager::StartListening(tc::events::kFinisAnimFish,
+                                 Listener::Of<&FishManager::FinisAnimFish>(this));
 }
 
 void FishManager::OnDisable() {
-    EventManager::StopListening(kFinisAnimFish, Listener::Of<&FishManager::FinisAnimFish>(this));
+    EventManager::StopListening(tc::events::kFinisAnimFish,
+                                Listener::Of<&FishManager::FinisAnimFish>(this));
 }
 
 void FishManager::Start() {
@@ -459,7 +461,7 @@ void FishManager::FinisAnimFish(const EventParam& spPos) {
 }
 
 tc::Routine FishManager::ClearFishCaroutine(glm::vec3 spPos) {
-    world().sound().PlayEffect(kDropSound);
+    world().sound().PlayEffect(tc::sounds::kAnimationDropFish);
     tc::Random& random = world().random();
     tc::Tweens& tweens = world().tweens();
     for (std::size_t k = 0; k < fishs.size(); ++k) {

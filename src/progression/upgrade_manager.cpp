@@ -5,6 +5,7 @@
 
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
+#include "core/sound_names.h"
 #include "fish/fish_manager.h"
 #include "platform/find_again.h"
 #include "platform/log.h"
@@ -104,18 +105,18 @@ void UpgradeManager::Init() {
 
 void UpgradeManager::UpgradeDepth() {
     if (!Pay(priceLevelDepth()))
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     levelDepth += 1;
     Data_LoaderController::SetInt(kLevelDepth, levelDepth);
     UpdateText();
     if (fishManager)
         fishManager->Upgrade();
-    Play("UpgradeBtn");
+    Play(tc::sounds::kUpgradeBtn);
 }
 
 void UpgradeManager::UpgradeEarning() {
     if (!Pay(priceLevelEarning()))
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     if (Data_LoaderController::HasKey(kLastEarningUpgrade))
         lastEarningUpgrade += std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
     else
@@ -124,25 +125,25 @@ void UpgradeManager::UpgradeEarning() {
     levelEarning += 1;
     Data_LoaderController::SetInt(kLevelEarning, levelEarning);
     UpdateText();
-    Play("UpgradeBtn");
+    Play(tc::sounds::kUpgradeBtn);
 }
 
 void UpgradeManager::UpgradeCapacity() {
     if (!Pay(priceLevelCapacity()))
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     levelCapacity += 1;
     Data_LoaderController::SetInt(kLevelCapacity, levelCapacity);
     UpdateText();
     if (fishManager)
         fishManager->CapacityUpgrage();
-    Play("UpgradeBtn");
+    Play(tc::sounds::kUpgradeBtn);
     if (fishManager)
         fishManager->Upgrade();
 }
 
 void UpgradeManager::UpgradeLocation() {
     if (levelDepth < LocationDepthLevel())
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     // Without the loader the next scene could never load: the money and the location number
     // would be spent on a location the player never reaches. Refuse before taking anything.
     if (!LevelManager::Instance) {
@@ -150,15 +151,15 @@ void UpgradeManager::UpgradeLocation() {
             "UpgradeManager: no LevelManager is running, the new location cannot be loaded; "
             "nothing was bought",
             &gameObject());
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     }
     if (!Pay(priceLocation()))
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     levelLocation += 1;
     Data_LoaderController::SetInt(kLevelLocation, levelLocation);
     UpdateText();
     LevelManager::Instance->NextLevel();
-    Play("UpgradeBtn");
+    Play(tc::sounds::kUpgradeBtn);
 }
 
 bool UpgradeManager::Pay(float price) {
@@ -166,7 +167,7 @@ bool UpgradeManager::Pay(float price) {
     return money && money->MinusMoney(price);
 }
 
-void UpgradeManager::Play(const char* effect) {
+void UpgradeManager::Play(std::string_view effect) {
     world().sound().PlayEffect(effect);
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
+#include "core/sound_names.h"
 #include "platform/find_again.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
@@ -20,7 +21,6 @@ namespace {
 constexpr const char* kSoundKey = "sound";
 constexpr const char* kMusicKey = "music";
 constexpr const char* kVibroKey = "vibro";
-constexpr const char* kTap = "Tap";
 constexpr const char* kSettingTweens = "OpenSetting";
 
 constexpr float kDepthFadeIn = 0.2f;
@@ -151,7 +151,7 @@ void UIManager::SoundSetting() {
     isSound = !isSound;
     Data_LoaderController::SetBool(kSoundKey, isSound);
     world().sound().MuteEffects(!isSound);
-    world().sound().PlayEffect(kTap);
+    world().sound().PlayEffect(tc::sounds::kTap);
     ShowToggle(activeSound.Get(), disactiveSound.Get(), isSound);
 }
 
@@ -161,7 +161,7 @@ void UIManager::MusicSetting() {
     isMusic = !isMusic;
     Data_LoaderController::SetBool(kMusicKey, isMusic);
     world().sound().MuteMusic(!isMusic);
-    world().sound().PlayEffect(kTap);
+    world().sound().PlayEffect(tc::sounds::kTap);
     ShowToggle(activeMusic.Get(), disactiveMusic.Get(), isMusic);
 }
 
@@ -170,7 +170,7 @@ void UIManager::VibroSetting() {
         return;
     isVibro = !isVibro;
     Data_LoaderController::SetBool(kVibroKey, isVibro);
-    world().sound().PlayEffect(kTap);
+    world().sound().PlayEffect(tc::sounds::kTap);
     ShowToggle(activeVibro.Get(), disactiveVibro.Get(), isVibro);
 }
 
