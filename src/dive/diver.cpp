@@ -4,6 +4,7 @@
 #include "core/event_manager.h"
 #include "core/event_names.h"
 #include "core/sound_names.h"
+#include "dive/set_active.h"
 #include "fish/fish_manager.h"
 #include "platform/find_again.h"
 #include "platform/input.h"
@@ -28,11 +29,6 @@ constexpr float kDescentSeconds = 2.0f;
 constexpr float kSurfaceY = 0.0f;
 constexpr float kRiseSeconds = 1.0f;
 const glm::vec3 kHalfTurn{0.0f, 180.0f, 0.0f};
-
-void SetActive(const tc::Ref<tc::GameObject>& obj, bool active) {
-    if (obj)
-        obj->SetActive(active);
-}
 }  // namespace
 
 void Diver::Start() {

@@ -2,6 +2,7 @@
 
 #include "core/sound_names.h"
 #include "dive/diver.h"
+#include "dive/set_active.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -18,11 +19,6 @@ constexpr float kIdleFieldOfView = 60.0f;
 constexpr float kSwimSettleSeconds = 0.5f;
 constexpr int kBubbleMinSeconds = 1;
 constexpr int kBubbleMaxSecondsExclusive = 4;
-
-void SetActive(const tc::Ref<tc::GameObject>& obj, bool active) {
-    if (obj)
-        obj->SetActive(active);
-}
 }  // namespace
 
 void HarpoonController::Start() {

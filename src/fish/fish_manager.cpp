@@ -1,3 +1,6 @@
+// FishManager of fish_manager.h. Sections, in file order: finding the others, population,
+// catch, counter and room advance, haul and sale.
+
 #include "fish/fish_manager.h"
 
 #include <algorithm>

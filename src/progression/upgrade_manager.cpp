@@ -103,42 +103,51 @@ void UpgradeManager::Init() {
 
 // --- shop
 
-void UpgradeManager::UpgradeDepth() {
-    if (!Pay(priceLevelDepth()))
+template <class BeforeRaise, class AfterRaise>
+void UpgradeManager::BuyLevel(float price, int& level, std::string_view key,
+                              BeforeRaise&& beforeRaise, AfterRaise&& afterRaise) {
+    if (!Pay(price))
         return Play(tc::sounds::kTap);
-    levelDepth += 1;
-    Data_LoaderController::SetInt(kLevelDepth, levelDepth);
+    beforeRaise();
+    level += 1;
+    Data_LoaderController::SetInt(key, level);
     UpdateText();
-    if (fishManager)
-        fishManager->Upgrade();
+    afterRaise();
     Play(tc::sounds::kUpgradeBtn);
+}
+
+void UpgradeManager::UpgradeDepth() {
+    BuyLevel(
+        priceLevelDepth(), levelDepth, kLevelDepth, [] {},
+        [this] {
+            if (fishManager)
+                fishManager->Upgrade();
+        });
 }
 
 void UpgradeManager::UpgradeEarning() {
-    if (!Pay(priceLevelEarning()))
-        return Play(tc::sounds::kTap);
-    if (Data_LoaderController::HasKey(kLastEarningUpgrade))
-        lastEarningUpgrade += std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
-    else
-        lastEarningUpgrade = 5.0f;
-    Data_LoaderController::SetFloat(kLastEarningUpgrade, lastEarningUpgrade);
-    levelEarning += 1;
-    Data_LoaderController::SetInt(kLevelEarning, levelEarning);
-    UpdateText();
-    Play(tc::sounds::kUpgradeBtn);
+    BuyLevel(
+        priceLevelEarning(), levelEarning, kLevelEarning,
+        [this] {
+            if (Data_LoaderController::HasKey(kLastEarningUpgrade))
+                lastEarningUpgrade +=
+                    std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
+            else
+                lastEarningUpgrade = 5.0f;
+            Data_LoaderController::SetFloat(kLastEarningUpgrade, lastEarningUpgrade);
+        },
+        [] {});
 }
 
 void UpgradeManager::UpgradeCapacity() {
-    if (!Pay(priceLevelCapacity()))
-        return Play(tc::sounds::kTap);
-    levelCapacity += 1;
-    Data_LoaderController::SetInt(kLevelCapacity, levelCapacity);
-    UpdateText();
-    if (fishManager)
-        fishManager->CapacityUpgrage();
-    Play(tc::sounds::kUpgradeBtn);
-    if (fishManager)
-        fishManager->Upgrade();
+    BuyLevel(
+        priceLevelCapacity(), levelCapacity, kLevelCapacity, [] {},
+        [this] {
+            if (fishManager) {
+                fishManager->CapacityUpgrage();
+                fishManager->Upgrade();
+            }
+        });
 }
 
 void UpgradeManager::UpgradeLocation() {

@@ -109,4 +109,10 @@ class UpgradeManager : public tc::Component {
     // Takes a price off the balance; false when it cannot be paid.
     bool Pay(float price);
     void Play(std::string_view effect);
+    // One level bought in the shop: the price is paid (a tap sounds when it cannot be), then
+    // `beforeRaise`, `level` up by one and saved under `key`, the shop's texts, `afterRaise`,
+    // and the purchase sounds.
+    template <class BeforeRaise, class AfterRaise>
+    void BuyLevel(float price, int& level, std::string_view key, BeforeRaise&& beforeRaise,
+                  AfterRaise&& afterRaise);
 };

@@ -1,3 +1,6 @@
+// TweenEngine of tween_engine.h. Sections, in file order: slots (the pooled storage), stepping,
+// handle calls, by id, destruction of targets, kinds (what each kind writes per step).
+
 #include "engine/tween/tween_engine.h"
 
 #include <algorithm>

@@ -1,4 +1,6 @@
-// Implements engine_world.h, the engine side of World in platform/scene.h.
+// Implements engine_world.h, the engine side of World in platform/scene.h. Sections, in file
+// order: objects (create, destroy, activation batches), scenes, time, the frame (Tick and its
+// phases), application events, services.
 
 #include "engine/world/engine_world.h"
 
