@@ -10,6 +10,7 @@
 #include "engine/content/content_error.h"
 #include "engine/content/content_files.h"
 #include "engine/content/scene_file_source.h"
+#include "engine/reflect/needed_references.h"
 #include "engine/reflect/reflection_json.h"
 #include "engine/ui/picture_description.h"
 #include "engine/world/engine_world.h"
@@ -157,6 +158,10 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
             }
         }
     });
+    for (const MissingReference& m : FindMissingReferences(roots))
+        report(PointerTo(PointerOfComponent(scene, *m.object, m.component, files), m.field),
+               m.component + " needs a reference here (" + m.fieldType +
+                   ") and none is set (on \"" + ObjectPath(*m.object) + "\")");
     return problems;
 }
 

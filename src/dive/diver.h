@@ -65,18 +65,18 @@ class Diver final : public tc::Component {
     void AnimateCamera();
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("oneStPlayer", &Diver::oneStPlayer);
-        r.Field("posJump", &Diver::posJump);
-        r.Field("posShip", &Diver::posShip);
-        r.Field("mainDiver", &Diver::mainDiver);
-        r.Field("glide", &Diver::glide);
-        r.Field("fog", &Diver::fog);
-        r.Field("island", &Diver::island);
-        r.Field("fxUnderWater", &Diver::fxUnderWater);
-        r.Field("fxmainDiver", &Diver::fxmainDiver);
-        r.Field("moodProfileUp", &Diver::moodProfileUp);
-        r.Field("moodProfileDown", &Diver::moodProfileDown);
-        r.Field("moodVolume", &Diver::moodVolume);
+        r.Field("oneStPlayer", &Diver::oneStPlayer).Needed();
+        r.Field("posJump", &Diver::posJump).Needed();
+        r.Field("posShip", &Diver::posShip).Needed();
+        r.Field("mainDiver", &Diver::mainDiver).Needed();
+        r.Field("glide", &Diver::glide).Needed();
+        r.Field("fog", &Diver::fog).Needed();
+        r.Field("island", &Diver::island).Needed();
+        r.Field("fxUnderWater", &Diver::fxUnderWater).Needed();
+        r.Field("fxmainDiver", &Diver::fxmainDiver).Needed();
+        r.Field("moodProfileUp", &Diver::moodProfileUp).Needed();
+        r.Field("moodProfileDown", &Diver::moodProfileDown).Needed();
+        r.Field("moodVolume", &Diver::moodVolume).Needed();
         r.Operation("AnimateCamera", &Diver::AnimateCamera);
     }
 

@@ -63,14 +63,14 @@ class HarpoonController final : public tc::Component {
     tc::Routine BubleSound();
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("projectile", &HarpoonController::projectile);
+        r.Field("projectile", &HarpoonController::projectile).Needed();
         r.Field("delayFire", &HarpoonController::delayFire);
-        r.Field("grappleEffect", &HarpoonController::grappleEffect);
-        r.Field("diverHand", &HarpoonController::diverHand);
-        r.Field("fxIdle", &HarpoonController::fxIdle);
-        r.Field("fxIdle2", &HarpoonController::fxIdle2);
-        r.Field("fxSwiming", &HarpoonController::fxSwiming);
-        r.Field("camDiver", &HarpoonController::camDiver);
+        r.Field("grappleEffect", &HarpoonController::grappleEffect).Needed();
+        r.Field("diverHand", &HarpoonController::diverHand).Needed();
+        r.Field("fxIdle", &HarpoonController::fxIdle).Needed();
+        r.Field("fxIdle2", &HarpoonController::fxIdle2).Needed();
+        r.Field("fxSwiming", &HarpoonController::fxSwiming).Needed();
+        r.Field("camDiver", &HarpoonController::camDiver).Needed();
         r.Operation("Lock", &HarpoonController::Lock);
         r.Operation("Swiming", &HarpoonController::Swiming);
         r.Operation("Idle", &HarpoonController::Idle);

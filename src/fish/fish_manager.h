@@ -117,8 +117,8 @@ class FishManager : public tc::Component {
 
     static void Reflect(tc::Reflector& r) {
         r.Field("countFish", &FishManager::countFish);
-        r.Field("capacityFish", &FishManager::capacityFish);
-        r.Field("spawnParent", &FishManager::spawnParent);
+        r.Field("capacityFish", &FishManager::capacityFish).Needed();
+        r.Field("spawnParent", &FishManager::spawnParent).Needed();
         r.Operation("AcivateFish", &FishManager::AcivateFish);
         r.Operation("Upgrade", &FishManager::Upgrade);
         r.Operation("CapacityUpgrage", &FishManager::CapacityUpgrage);

@@ -1,5 +1,6 @@
 #include "engine/content/scene_file_source.h"
 
+#include "engine/reflect/needed_references.h"
 #include "engine/world/engine_world.h"
 #include "platform/assert.h"
 
@@ -23,7 +24,16 @@ bool FileSceneSource::Build(std::string_view name, EngineWorld& world, std::stri
         error = "invalid scene name \"" + std::string(name) + "\": use [A-Za-z0-9_-] only";
         return false;
     }
-    return LoaderFor(world).LoadScene(SceneFilePath(name), error);
+    const std::string path = SceneFilePath(name);
+    std::vector<GameObject*> roots;
+    if (!LoaderFor(world).LoadScene(path, error, &roots))
+        return false;
+    // The scene plays, but the part that lacks a reference will not: one line says where.
+    for (const MissingReference& m : FindMissingReferences(roots))
+        world.ReportError(path + ": \"" + HierarchyPath(*m.object) + "\" " + m.component + "." +
+                              m.field + " needs a reference (" + m.fieldType + ") and none is set",
+                          m.object);
+    return true;
 }
 
 ContentLoader& FileSceneSource::LoaderFor(EngineWorld& world) {

@@ -80,6 +80,19 @@ class FileScenes : public ::testing::Test {
     EngineWorld world;
 };
 
+TEST_F(FileScenes, ASceneLackingANeededReferencePlaysAndOneErrorSaysWhere) {
+    files->Add("scenes/Lonely.json", R"({"objects": [{"name": "Rig", "children": [
+        {"name": "Hand", "components": [{"type": "RtNeedsPartner"}]}]}]})");
+    world.LoadScene("Lonely");
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    EXPECT_EQ(world.LastSceneError(), "");
+    EXPECT_NE(world.FindObjectByName("Hand"), nullptr);
+    EXPECT_EQ(log->Messages(LogLevel::Error),
+              (Lines{"scenes/Lonely.json: \"Rig/Hand\" RtNeedsPartner.partner needs a reference "
+                     "(Ref<GameObject>) and none is set"}));
+}
+
 TEST_F(FileScenes, KnowsOnlyValidNamesWithFiles) {
     struct Case {
         const char* name;
