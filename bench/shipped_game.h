@@ -115,7 +115,7 @@ class ShippedGame {
         for (; frames < 60 * 5 && diver_->isUnderWater; ++frames) {
             Frame();
             flew = flew || spear->isMove;
-            if (flew && !spear->isMove && !harpoon->isLock)
+            if (flew && !spear->isMove && !harpoon->isLock())
                 break;
         }
         return frames + 1;

@@ -22,32 +22,32 @@ constexpr int kBubbleMaxSecondsExclusive = 4;
 }  // namespace
 
 void HarpoonController::Start() {
-    cam = world().cameras().main();
-    diver = world().FindObjectOfType<Diver>();
+    cam_ = world().cameras().main();
+    diver_ = world().FindObjectOfType<Diver>();
     if (!grappleEffect)
         grappleEffect = gameObject().GetComponent<GrappleEffect>();
 }
 
 void HarpoonController::OnEnable() {
-    buble = StartRoutine(BubleSound());
+    buble_ = StartRoutine(BubleSound());
 }
 
 void HarpoonController::OnDisable() {
-    StopRoutine(buble);
+    StopRoutine(buble_);
 }
 
 tc::Routine HarpoonController::BubleSound() {
     const int seconds = world().random().Range(kBubbleMinSeconds, kBubbleMaxSecondsExclusive);
     co_await tc::Wait(static_cast<float>(seconds));
     world().sound().PlayEffect(tc::sounds::kBubbleStart);
-    buble = StartRoutine(BubleSound());
+    buble_ = StartRoutine(BubleSound());
 }
 
 void HarpoonController::Update() {
-    if (isLock || !diver || !diver->isUnderWater || !projectile)
+    if (isLock_ || !diver_ || !diver_->isUnderWater || !projectile)
         return;
 
-    if (isLookProjectile && grappleEffect)
+    if (isLookProjectile_ && grappleEffect)
         grappleEffect->SetGrapplePoint(projectile->transform().position());
 
     if (projectile->isMove) {
@@ -62,11 +62,11 @@ void HarpoonController::Update() {
         !UIManager::Instance->isActive || projectile->isHit) {
         return;
     }
-    if (!cam)
-        cam = world().cameras().main();
-    if (!cam)
+    if (!cam_)
+        cam_ = world().cameras().main();
+    if (!cam_)
         return;
-    const tc::Ray ray = cam->ScreenPointToRay(world().input().mousePosition());
+    const tc::Ray ray = cam_->ScreenPointToRay(world().input().mousePosition());
     tc::RaycastHit hit;
     // Open water: aim at a point as far out as a spear may fly, so the shot still goes.
     const glm::vec3 aim =
@@ -83,7 +83,7 @@ tc::Routine HarpoonController::Fire(glm::vec3 pos) {
 }
 
 void HarpoonController::Lock() {
-    isLock = true;
+    isLock_ = true;
     if (grappleEffect)
         grappleEffect->gameObject().SetActive(false);
 }
@@ -108,7 +108,7 @@ void HarpoonController::Swiming() {
 }
 
 void HarpoonController::Idle() {
-    isLock = false;
+    isLock_ = false;
     if (grappleEffect)
         grappleEffect->gameObject().SetActive(true);
     if (projectile)

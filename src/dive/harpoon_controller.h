@@ -30,17 +30,19 @@ class HarpoonController final : public tc::Component {
 
     tc::Ref<Projectile> projectile;
     float delayFire = 0.05f;  // seconds from the press to the launch
-    tc::Ref<tc::Camera> cam;  // the main camera
-    tc::Ref<Diver> diver;
-    tc::RoutineHandle buble;  // the bubble-sound sequence running now
     tc::Ref<GrappleEffect> grappleEffect;
     tc::Ref<tc::GameObject> diverHand;
     tc::Ref<tc::GameObject> fxIdle;
     tc::Ref<tc::GameObject> fxIdle2;
     tc::Ref<tc::GameObject> fxSwiming;
     tc::Ref<tc::VirtualCamera> camDiver;
-    bool isLock = false;
-    bool isLookProjectile = false;
+
+    // The harpoon is locked (a room change, the surfacing): presses do not fire.
+    bool isLock() const { return isLock_; }
+    // The spear is flying back with a catch: the grapple rope follows it.
+    bool isLookProjectile() const { return isLookProjectile_; }
+    // The spear tells the harpoon when it starts and ends its flight back with a catch.
+    void SetLookProjectile(bool looking) { isLookProjectile_ = looking; }
 
     // Distance at which a flying spear is called back, and at which a ray that hits nothing aims.
     static constexpr float kMissDistance = 25.0f;
@@ -75,4 +77,11 @@ class HarpoonController final : public tc::Component {
         r.Operation("Swiming", &HarpoonController::Swiming);
         r.Operation("Idle", &HarpoonController::Idle);
     }
+
+  private:
+    tc::Ref<tc::Camera> cam_;  // the main camera
+    tc::Ref<Diver> diver_;
+    tc::RoutineHandle buble_;  // the bubble-sound sequence running now
+    bool isLock_ = false;
+    bool isLookProjectile_ = false;
 };

@@ -116,7 +116,7 @@ void Projectile::CheckForwardFish() {
 
 void Projectile::ReturnToWeapon(bool isFish) {
     if (harpoonController)
-        harpoonController->isLookProjectile = true;
+        harpoonController->SetLookProjectile(true);
     isMove = false;
     transform().SetParent(parentProjectile.Get(), true);
     world().sound().PlayEffect(tc::sounds::kReturnSpear);
@@ -135,6 +135,6 @@ void Projectile::ReturnToWeapon(bool isFish) {
             fishManager->StartRoutine(fishManager->AnimationFishInCapacity());
         isHit = false;
         if (harpoonController)
-            harpoonController->isLookProjectile = false;
+            harpoonController->SetLookProjectile(false);
     });
 }

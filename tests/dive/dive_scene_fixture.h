@@ -125,7 +125,7 @@ class DiveScene : public DiveWorld {
     }
 
     bool HarpoonReady() const {
-        return diver->isUnderWater && !harpoon->isLock && !spear->isMove && !spear->isHit;
+        return diver->isUnderWater && !harpoon->isLock() && !spear->isMove && !spear->isHit;
     }
 
     // When the harpoon is ready, presses at the fish nearest to it (if there is one).

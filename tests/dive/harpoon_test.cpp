@@ -180,7 +180,7 @@ TEST_F(HarpoonTest, SwimmingWidensTheViewTo70In15SecondsAndSettlesAt60At2Seconds
         EXPECT_LE(view.fieldOfView, s.high + 1e-3f) << "at " << s.at;
     }
     harpoon->Idle();
-    EXPECT_FALSE(harpoon->isLock);
+    EXPECT_FALSE(harpoon->isLock());
     EXPECT_TRUE(spear->gameObject().activeSelf());
     EXPECT_TRUE(harpoon->grappleEffect->gameObject().activeSelf());
     EXPECT_FALSE(harpoon->diverHand->activeSelf());

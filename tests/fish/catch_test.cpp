@@ -119,16 +119,16 @@ TEST_F(CatchTest, TheHarpoonIsLockedForTheWholeRoomChange) {
     ASSERT_EQ(fm->harpoonController.Get(), &harpoon);
     StartDive();
     Catch(2);
-    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_TRUE(harpoon.isLock());
     Run(1.95f);
-    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_TRUE(harpoon.isLock());
     EXPECT_FALSE(swimming.activeSelf());
     Run(0.1f);
     EXPECT_TRUE(swimming.activeSelf());
     Run(1.9f);
-    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_TRUE(harpoon.isLock());
     Run(0.1f);
-    EXPECT_FALSE(harpoon.isLock);
+    EXPECT_FALSE(harpoon.isLock());
 }
 
 TEST_F(CatchTest, ARoomWhoseFishAreAllCaughtBeforeItsThresholdIsLeft) {

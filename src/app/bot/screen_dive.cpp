@@ -48,7 +48,7 @@ void ReadDive(EngineWorld& world, glm::vec2 screenSize, Diver& diverRef,
     screen.diving = diver->isJump;
     screen.underWater = diver->isUnderWater;
     screen.diveCount = diver->level_number;
-    screen.harpoonLocked = harpoon->isLock;
+    screen.harpoonLocked = harpoon->isLock();
     screen.fireDelay = harpoon->delayFire;
     screen.harpoonPosition = harpoon->transform().position();
     screen.spearFlying = spear->isMove;
