@@ -45,8 +45,10 @@ class ShippedGame {
             return false;
         }
         folder_.UseForGameFolders();
-        if (!host_.SetUp(options, error))
+        if (tc::Result set = host_.SetUp(options); !set) {
+            error = std::move(set.error);
             return false;
+        }
         // The launch hooks run once per process; every further game of this process loads its
         // own save store here, as the hook would.
         Data_LoaderController::Init();

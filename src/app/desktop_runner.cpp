@@ -126,8 +126,8 @@ int RunDesktop(const AppOptions& options) {
         return 1;
     }
     GameHost host(window.FrontEndServices(GameHost::OpenLog(options), options.contentDir));
-    if (!host.SetUp(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+    if (const Result set = host.SetUp(options); !set) {
+        std::fprintf(stderr, "tidecatch: %s\n", set.error.c_str());
         return 2;
     }
 

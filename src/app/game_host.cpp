@@ -31,17 +31,13 @@ GameHost::~GameHost() {
     Data_LoaderController::SetLog(nullptr);
 }
 
-bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error) {
+Result GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env) {
     FolderChoice data = ResolveDataFolder(options.dataDir, env);
-    if (data.path.empty()) {
-        error = data.error;
-        return false;
-    }
+    if (data.path.empty())
+        return Result::Failed(data.error);
     dataFolder_ = data.path;
-    if (FsStatus made = fs_->MakeFolders(dataFolder_, 0700); !made) {
-        error = "cannot create the data folder " + dataFolder_ + ": " + made.error;
-        return false;
-    }
+    if (FsStatus made = fs_->MakeFolders(dataFolder_, 0700); !made)
+        return Result::Failed("cannot create the data folder " + dataFolder_ + ": " + made.error);
 
     if (options.reset) {
         // A new game never deletes the old one: the save and its backup are renamed aside.
@@ -54,15 +50,14 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
             // Two resets in one second keep both old saves: -2, -3, ... as for damaged files.
             std::string aside;
             if (FsStatus moved = MoveAsideUnique(*fs_, path, path + ".reset-" + stamp, aside);
-                !moved) {
-                error = "cannot move the old save " + path + " aside: " + moved.error;
-                return false;
-            }
+                !moved)
+                return Result::Failed("cannot move the old save " + path +
+                                      " aside: " + moved.error);
             std::fprintf(stderr, "tidecatch: old save kept as %s\n", aside.c_str());
         }
         fs_->SyncFolder(dataFolder_);
     }
-    return true;
+    return Result::Ok();
 }
 
 std::shared_ptr<Log> GameHost::OpenLog(const AppOptions& options) {
@@ -82,22 +77,21 @@ SimulatedClock& GameHost::clock() {
     return *clock_;
 }
 
-bool GameHost::SetUp(const AppOptions& options, std::string& error) {
+Result GameHost::SetUp(const AppOptions& options) {
     fs_ = std::make_unique<PosixFileSystem>();
     const EnvLookup env = ProcessEnvironment();
     if (!frontEnd_.log)
         frontEnd_.log = OpenLog(options);
     Log& log = *frontEnd_.log;
 
-    if (!OpenDataFolder(options, env, error))
-        return false;
+    if (Result opened = OpenDataFolder(options, env); !opened)
+        return opened;
 
     auto files = std::make_shared<DiskContentFiles>(options.contentDir);
     auto scenes = std::make_shared<FileSceneSource>(files);
     if (!scenes->Has(kStartupScene)) {
-        error =
-            "the content folder " + options.contentDir + " has no " + SceneFilePath(kStartupScene);
-        return false;
+        return Result::Failed("the content folder " + options.contentDir + " has no " +
+                              SceneFilePath(kStartupScene));
     }
 
     if (!frontEnd_.clock) {
@@ -105,9 +99,8 @@ bool GameHost::SetUp(const AppOptions& options, std::string& error) {
         if (!options.startTime.empty()) {
             std::optional<LocalDateTime> parsed = LocalDateTime::Parse(options.startTime);
             if (!parsed) {
-                error = "the start time " + options.startTime +
-                        " is not a date-time of the form MM/dd/yyyy HH:mm:ss";
-                return false;
+                return Result::Failed("the start time " + options.startTime +
+                                      " is not a date-time of the form MM/dd/yyyy HH:mm:ss");
             }
             start = *parsed;
         }
@@ -141,7 +134,7 @@ bool GameHost::SetUp(const AppOptions& options, std::string& error) {
     EngineWorld& w = *world_;
     input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
-    return true;
+    return Result::Ok();
 }
 
 std::string GameHost::unsavedReason() const {

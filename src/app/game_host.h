@@ -15,6 +15,7 @@
 #include "app/app_options.h"
 #include "engine/services/data_folder.h"
 #include "engine/world/engine_world.h"
+#include "platform/result.h"
 
 namespace tc {
 class FileSystem;
@@ -36,9 +37,9 @@ class GameHost {
     GameHost(const GameHost&) = delete;
     GameHost& operator=(const GameHost&) = delete;
 
-    // Sets everything up. Returns false (with `error` set) when the data folder cannot be used,
-    // the start time cannot be read or the content folder lacks the start-up scene.
-    bool SetUp(const AppOptions& options, std::string& error);
+    // Sets everything up. Fails when the data folder cannot be used, the start time cannot be
+    // read or the content folder lacks the start-up scene.
+    Result SetUp(const AppOptions& options);
 
     // The run's log: stderr at the chosen level, and a log file under the state folder.
     static std::shared_ptr<Log> OpenLog(const AppOptions& options);
@@ -57,7 +58,7 @@ class GameHost {
     static constexpr const char* kStartupScene = "Startup";
 
   private:
-    bool OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error);
+    Result OpenDataFolder(const AppOptions& options, const EnvLookup& env);
 
     std::unique_ptr<FileSystem> fs_;
     Services frontEnd_;

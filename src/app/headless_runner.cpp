@@ -34,9 +34,8 @@ int RunHeadless(const AppOptions& options) {
     // Before anything is loaded, so that a signal during the start-up still quits cleanly.
     const QuitSignals quitSignals;
     GameHost host;
-    std::string error;
-    if (!host.SetUp(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+    if (const Result set = host.SetUp(options); !set) {
+        std::fprintf(stderr, "tidecatch: %s\n", set.error.c_str());
         return 2;
     }
     host.Launch();

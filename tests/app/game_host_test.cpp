@@ -49,8 +49,8 @@ TEST(GameHostTest, EveryServiceOfTheRunReadsTheFrontEndsClock) {
     options.dataDir = data;
     options.contentDir = TIDECATCH_CONTENT_DIR;
     options.seed = 1;
-    std::string error;
-    ASSERT_TRUE(host.SetUp(options, error)) << error;
+    const Result set = host.SetUp(options);
+    ASSERT_TRUE(set) << set.error;
 
     EngineWorld& world = host.world();
     EXPECT_EQ(&world.clock(), clock.get()) << "the world reads another clock";

@@ -303,9 +303,9 @@ void EngineWorld::LoadSceneNow(const std::string& name) {
     ForSystems([](EngineSystem& s) { s.OnSceneUnloaded(); });
 
     activeScene_ = name;
-    std::string error;
     BeginActivationBatch();
-    const bool ok = sceneSource_->Build(name, *this, error);
+    Result built = sceneSource_->Build(name, *this);
+    const bool ok = static_cast<bool>(built);
     if (!ok) {
         // Nothing half-built stays behind; those objects never had a lifecycle call.
         std::vector<GameObject*> built = batchObjects_;
@@ -318,7 +318,7 @@ void EngineWorld::LoadSceneNow(const std::string& name) {
         ++scenesLoaded_;
         lastSceneError_.clear();
     } else {
-        lastSceneError_ = error.empty() ? "scene \"" + name + "\" failed to build" : error;
+        lastSceneError_ = std::move(built.error);
         ReportError("LoadScene \"" + name + "\": " + lastSceneError_);
     }
 }

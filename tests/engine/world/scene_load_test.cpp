@@ -96,10 +96,10 @@ TEST_F(SceneLoadTest, UnknownSceneKeepsTheCurrentOne) {
 TEST_F(SceneLoadTest, FailedBuildLeavesNothingHalfBuilt) {
     struct Broken final : SceneSource {
         Journal* j;
-        bool Build(std::string_view, EngineWorld& w, std::string& error) override {
+        Result Build(std::string_view, EngineWorld& w) override {
             AddProbe(w, *j, "half");
-            error = "scenes/Broken.json: /objects/1/components/0: unknown type \"Nope\"";
-            return false;
+            return Result::Failed(
+                "scenes/Broken.json: /objects/1/components/0: unknown type \"Nope\"");
         }
     };
     auto broken = std::make_shared<Broken>();
