@@ -125,7 +125,7 @@ class ShippedGame {
 
     // After a dive that ended: back on the ship, then under water again.
     bool DiveAgain(std::string& error) {
-        for (int i = 0; i < 60 * 30 && diver_->isJump; ++i)
+        for (int i = 0; i < 60 * 30 && diver_->isJump(); ++i)
             Frame();
         Frames(30);
         return DiveToWorkingDepth(error);

@@ -33,34 +33,34 @@ const glm::vec3 kHalfTurn{0.0f, 180.0f, 0.0f};
 
 void Diver::Start() {
     if (mainDiver)
-        puppet = mainDiver->gameObject().GetComponent<tc::Animator>();
-    fishManager = world().FindObjectOfType<FishManager>();
+        puppet_ = mainDiver->gameObject().GetComponent<tc::Animator>();
+    fishManager_ = world().FindObjectOfType<FishManager>();
     world().sound().PlayMusic(tc::sounds::kUpWater);
-    level_number = Data_LoaderController::GetInt(kDiveCountKey);
+    level_number_ = Data_LoaderController::GetInt(kDiveCountKey);
     SetActive(fxmainDiver, false);
 }
 
 void Diver::Update() {
-    if (!isJump) {
+    if (!isJump_) {
         if (!UIManager::Instance || !UIManager::Instance->isActive)
             return;
         if (world().input().GetMouseButtonDown(0))
             Jump();
     }
 
-    if (isAnimateCamera) {
-        camPath += world().deltaTime() / kFlightInSeconds;
+    if (isAnimateCamera_) {
+        camPath_ += world().deltaTime() / kFlightInSeconds;
         if (glide)
-            glide->pathPosition = camPath;
-        if (camPath >= 1.0f)
+            glide->pathPosition = camPath_;
+        if (camPath_ >= 1.0f)
             EnterWater();
     }
 
-    if (isAnimateCameraReturn) {
-        camPath -= kFlightBackSpeed * world().deltaTime();
+    if (isAnimateCameraReturn_) {
+        camPath_ -= kFlightBackSpeed * world().deltaTime();
         if (glide)
-            glide->pathPosition = camPath;
-        if (camPath <= 0.0f)
+            glide->pathPosition = camPath_;
+        if (camPath_ <= 0.0f)
             LeaveWater();
     }
 }
@@ -71,14 +71,14 @@ void Diver::Jump() {
     if (mainDiver)
         tweens.LocalRotate(*mainDiver, mainDiver->localEulerAngles() + kHalfTurn, kTurnSeconds);
     if (oneStPlayer)
-        oneStPlayerPos = oneStPlayer->transform().position();
+        oneStPlayerPos_ = oneStPlayer->transform().position();
 
-    isJump = true;
-    if (puppet)
-        puppet->SetTrigger("Jump");
+    isJump_ = true;
+    if (puppet_)
+        puppet_->SetTrigger("Jump");
     if (UIManager::Instance)
         UIManager::Instance->DisableStartScreen();
-    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager))
+    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager_))
         fish->AcivateFish();
     SetActive(fxmainDiver, true);
 
@@ -89,11 +89,11 @@ void Diver::Jump() {
     }
     AnimateCamera();
 
-    ++level_number;
-    Data_LoaderController::SetInt(kDiveCountKey, level_number);
+    ++level_number_;
+    Data_LoaderController::SetInt(kDiveCountKey, level_number_);
     if (AnalyticsManager::Instance) {
-        AnalyticsManager::Instance->SendLevelStart(level_number, world().ActiveSceneName(),
-                                                   level_number, "easy", 1, false, "normal",
+        AnalyticsManager::Instance->SendLevelStart(level_number_, world().ActiveSceneName(),
+                                                   level_number_, "easy", 1, false, "normal",
                                                    "classic");
     }
 }
@@ -103,8 +103,8 @@ tc::Routine Diver::Up() {
     const tc::Ref<Diver> self = this;
     if (AnalyticsManager::Instance) {
         const int seconds = static_cast<int>(world().time() - time);  // truncated toward zero
-        AnalyticsManager::Instance->SendLevelFinish(level_number, world().ActiveSceneName(),
-                                                    level_number, "easy", 1, false, "normal",
+        AnalyticsManager::Instance->SendLevelFinish(level_number_, world().ActiveSceneName(),
+                                                    level_number_, "easy", 1, false, "normal",
                                                     "classic", "win", seconds, 100, 0);
     }
     isUnderWater = false;
@@ -112,8 +112,8 @@ tc::Routine Diver::Up() {
     co_await tc::Wait(1.0f);
     if (!self)
         co_return;
-    if (fishManager)
-        fishManager->DiactivateCapacityText();
+    if (fishManager_)
+        fishManager_->DiactivateCapacityText();
     if (oneStPlayer)
         world().tweens().MoveY(oneStPlayer->transform(), kSurfaceY, kRiseSeconds);
 
@@ -121,7 +121,7 @@ tc::Routine Diver::Up() {
     if (!self)
         co_return;
     SetActive(fxUnderWater, false);
-    isAnimateCameraReturn = true;
+    isAnimateCameraReturn_ = true;
     SetGlideActive(true);
     if (moodVolume)
         moodVolume->SetProfile(moodProfileUp);
@@ -129,11 +129,11 @@ tc::Routine Diver::Up() {
 
 void Diver::AnimateCamera() {
     SetGlideActive(true);
-    isAnimateCamera = true;
+    isAnimateCamera_ = true;
 }
 
 void Diver::EnterWater() {
-    isAnimateCamera = false;
+    isAnimateCamera_ = false;
     if (UIManager::Instance)
         UIManager::Instance->ActivateDepthAnimation();
     world().sound().PlayMusic(tc::sounds::kUnderWater);
@@ -152,15 +152,15 @@ void Diver::EnterWater() {
 }
 
 void Diver::LeaveWater() {
-    isAnimateCameraReturn = false;
+    isAnimateCameraReturn_ = false;
     SetActive(fog, false);
     SetActive(island, true);
     SetActive(oneStPlayer, false);
     if (mainDiver)
         mainDiver->gameObject().SetActive(true);
     SetGlideActive(false);
-    if (puppet)
-        puppet->SetTrigger("up");
+    if (puppet_)
+        puppet_->SetTrigger("up");
     world().sound().PlayMusic(tc::sounds::kUpWater);
     if (mainDiver && posShip) {
         world()
@@ -179,15 +179,15 @@ void Diver::LandInWater() {
         mainDiver->gameObject().SetActive(false);
     HapticManager::TriggerImpactMedium();
     SetGlideActive(false);
-    if (fishManager)
-        fishManager->ActivateCapacityText();
+    if (fishManager_)
+        fishManager_->ActivateCapacityText();
 }
 
 void Diver::ReachWorkingDepth() {
     SetActive(fxUnderWater, true);
     isUnderWater = true;
-    if (fishManager)
-        fishManager->isUpDiver = false;
+    if (fishManager_)
+        fishManager_->isUpDiver = false;
 }
 
 void Diver::LandOnShip() {
@@ -198,10 +198,10 @@ void Diver::LandOnShip() {
     if (UIManager::Instance)
         UIManager::Instance->ActivateStartScreen();
     if (oneStPlayer)
-        oneStPlayer->transform().SetPosition(oneStPlayerPos);
-    isJump = false;
-    if (fishManager)
-        fishManager->ClearCapacity();
+        oneStPlayer->transform().SetPosition(oneStPlayerPos_);
+    isJump_ = false;
+    if (fishManager_)
+        fishManager_->ClearCapacity();
     HapticManager::TriggerImpactMedium();
     if (mainDiver)
         EventManager::SendEvent(tc::events::kFinisAnimFish, mainDiver->position());
