@@ -73,10 +73,8 @@ void Projectile::OnTriggerEnter(tc::Collider& other) {
     isHit = true;
     hitObject.transform().SetParent(&transform(), true);
     fish->Stop();
-    if (fishManager) {
-        fishManager->fishs.push_back(&hitObject.transform());
-        fishManager->fishsLast.push_back(&hitObject.transform());
-    }
+    if (fishManager)
+        fishManager->AddHitFish(hitObject.transform());
     CheckForwardFish();
     HapticManager::TriggerImpactHeavy();
     ReturnToWeapon(true);
@@ -102,10 +100,8 @@ void Projectile::CheckForwardFish() {
             continue;
         fish->Stop();
         HapticManager::TriggerImpactHeavy();
-        if (fishManager) {
-            fishManager->fishs.push_back(fishTransform);
-            fishManager->fishsLast.push_back(fishTransform);
-        }
+        if (fishManager)
+            fishManager->AddHitFish(*fishTransform);
         if (!fishTransform)
             continue;
         fishTransform->SetParent(&transform(), true);

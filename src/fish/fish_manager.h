@@ -100,6 +100,11 @@ class FishManager : public tc::Component {
     glm::vec3 GetPosCapacityText() const;
     // The counter's screen position (the argument is not read).
     glm::vec3 GetPosCapacityText(bool isCanvasPos) const;
+    // The spear struck this fish: it joins the dive's hits and the latest shot's.
+    void AddHitFish(tc::Transform& struck) {
+        fishs.push_back(&struck);
+        fishsLast.push_back(&struck);
+    }
     // At a hit, for every struck fish, after its Stop().
     void RemoveFishInList(tc::GameObject& gm);
     // When a caught fish starts its flight to the counter.

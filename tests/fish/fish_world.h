@@ -127,8 +127,7 @@ class FishWorld : public ::testing::Test {
         for (FishController* f : struck) {
             f->transform().SetParent(&spear->transform(), true);
             f->Stop();
-            fm->fishs.push_back(&f->transform());
-            fm->fishsLast.push_back(&f->transform());
+            fm->AddHitFish(f->transform());
             fm->RemoveFishInList(f->gameObject());
         }
     }
