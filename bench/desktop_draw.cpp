@@ -54,7 +54,9 @@ std::unique_ptr<Room> OpenRoom(benchmark::State& state, const std::string& conte
     options.dataDir = g_temp + "/data-" + std::to_string(std::rand());
     options.seed = 1;
     options.reset = true;
-    if (!room->host.SetUpHeadless(options, error) || !room->window.PrepareDrawing(content, error)) {
+    if (tc::Result set = room->host.SetUp(options); !set)
+        error = std::move(set.error);
+    if (!error.empty() || !room->window.PrepareDrawing(content, error)) {
         state.SkipWithError(error.c_str());
         return nullptr;
     }

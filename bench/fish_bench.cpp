@@ -49,13 +49,14 @@ std::string Kind(const char* id) {
 // A location whose dive is sized for 20 fish in one room (capacity 1, depth level 5).
 struct Location {
     Location() {
-        world.SetLog(std::make_shared<tc::CapturingLog>());
-        world.SetSound(std::make_shared<tc::RecordingSound>());
-        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
-        world.SetAnalyticsEvents(std::make_shared<tc::RecordingAnalyticsEvents>());
-        world.SetAnalyticsProgression(std::make_shared<tc::RecordingAnalyticsProgression>());
-        world.SetClock(std::make_shared<tc::ManualClock>(tc::LocalDateTime{2026, 3, 7, 9, 5, 0}));
-        world.SetRandom(std::make_shared<tc::SharedRandom>(5));
+        world.UseServices(
+            {.log = std::make_shared<tc::CapturingLog>(),
+             .clock = std::make_shared<tc::ManualClock>(tc::LocalDateTime{2026, 3, 7, 9, 5, 0}),
+             .random = std::make_shared<tc::SharedRandom>(5),
+             .sound = std::make_shared<tc::RecordingSound>(),
+             .haptics = std::make_shared<tc::RecordingHaptics>(),
+             .analyticsEvents = std::make_shared<tc::RecordingAnalyticsEvents>(),
+             .analyticsProgression = std::make_shared<tc::RecordingAnalyticsProgression>()});
         world.SetLaunchFocus(false);
         tc::InstallEngineSystems(world, 7);
         Data_LoaderController::SetPreferences(&prefs);

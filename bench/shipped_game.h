@@ -45,8 +45,10 @@ class ShippedGame {
             return false;
         }
         folder_.UseForGameFolders();
-        if (!host_.SetUpHeadless(options, error))
+        if (tc::Result set = host_.SetUp(options); !set) {
+            error = std::move(set.error);
             return false;
+        }
         // The launch hooks run once per process; every further game of this process loads its
         // own save store here, as the hook would.
         Data_LoaderController::Init();
@@ -115,7 +117,7 @@ class ShippedGame {
         for (; frames < 60 * 5 && diver_->isUnderWater; ++frames) {
             Frame();
             flew = flew || spear->isMove;
-            if (flew && !spear->isMove && !harpoon->isLock)
+            if (flew && !spear->isMove && !harpoon->isLock())
                 break;
         }
         return frames + 1;
@@ -123,7 +125,7 @@ class ShippedGame {
 
     // After a dive that ended: back on the ship, then under water again.
     bool DiveAgain(std::string& error) {
-        for (int i = 0; i < 60 * 30 && diver_->isJump; ++i)
+        for (int i = 0; i < 60 * 30 && diver_->isJump(); ++i)
             Frame();
         Frames(30);
         return DiveToWorkingDepth(error);

@@ -113,13 +113,14 @@ struct FuzzWorld {
             memory->Add(f.path, f.text);
         }
         files = memory;
-        world.SetLog(log);
-        world.SetSound(std::make_shared<tc::RecordingSound>());
-        world.SetClock(std::make_shared<tc::ManualClock>(tc::LocalDateTime{2026, 3, 7, 9, 5, 0}));
-        world.SetRandom(std::make_shared<tc::SharedRandom>(1));
-        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
-        world.SetAnalyticsEvents(std::make_shared<tc::RecordingAnalyticsEvents>());
-        world.SetAnalyticsProgression(std::make_shared<tc::RecordingAnalyticsProgression>());
+        world.UseServices(
+            {.log = log,
+             .clock = std::make_shared<tc::ManualClock>(tc::LocalDateTime{2026, 3, 7, 9, 5, 0}),
+             .random = std::make_shared<tc::SharedRandom>(1),
+             .sound = std::make_shared<tc::RecordingSound>(),
+             .haptics = std::make_shared<tc::RecordingHaptics>(),
+             .analyticsEvents = std::make_shared<tc::RecordingAnalyticsEvents>(),
+             .analyticsProgression = std::make_shared<tc::RecordingAnalyticsProgression>()});
         input = tc::InstallEngineSystems(world, 1).input;
         world.SetSceneSource(std::make_shared<tc::FileSceneSource>(files));
         loader = std::make_unique<tc::ContentLoader>(world, files);

@@ -6,9 +6,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include "core/sound_names.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_files.h"
 #include "engine/content/scene_file_source.h"
+#include "engine/reflect/needed_references.h"
 #include "engine/reflect/reflection_json.h"
 #include "engine/ui/picture_description.h"
 #include "engine/world/engine_world.h"
@@ -160,6 +162,10 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
             }
         }
     });
+    for (const MissingReference& m : FindMissingReferences(roots))
+        report(PointerTo(PointerOfComponent(scene, *m.object, m.component, files), m.field),
+               m.component + " needs a reference here (" + m.fieldType +
+                   ") and none is set (on \"" + ObjectPath(*m.object) + "\")");
     return problems;
 }
 
@@ -221,7 +227,7 @@ std::vector<std::string> CheckSounds(const ContentFiles& files) {
         report("", "expected {\"effects\": [...], \"music\": [...]}, not valid JSON of that form");
         return problems;
     }
-    auto checkList = [&](const char* key, std::span<const char* const> needed) {
+    auto checkList = [&](const char* key, std::span<const std::string_view> needed) {
         const std::string at = PointerTo("", key);
         if (!json.contains(key) || !json[key].is_array()) {
             report(at, std::string("expected an array of {\"name\": ...} under \"") + key + "\"");
@@ -238,12 +244,12 @@ std::vector<std::string> CheckSounds(const ContentFiles& files) {
             if (!names.insert(name).second)
                 report(PointerTo(PointerTo(at, i), "name"), "\"" + name + "\" is listed twice");
         }
-        for (const char* name : needed)
-            if (!names.count(name))
-                report(at, std::string("\"") + name + "\" is played by the game but not listed");
+        for (std::string_view name : needed)
+            if (!names.count(std::string(name)))
+                report(at, "\"" + std::string(name) + "\" is played by the game but not listed");
     };
-    checkList("effects", kSoundEffects);
-    checkList("music", kMusicConnections);
+    checkList("effects", tc::sounds::kEffects);
+    checkList("music", tc::sounds::kMusic);
     return problems;
 }
 

@@ -15,11 +15,6 @@ namespace tc::app {
 
 // The list of sounds the desktop build synthesises, by the names the game plays.
 inline constexpr const char* kSoundsFile = "sounds.json";
-// Every effect and music connection the game plays; sounds.json must name each one.
-inline constexpr const char* kSoundEffects[] = {
-    "Tap",         "UpgradeBtn",  "FireSpear",         "HitFish",
-    "ReturnSpear", "bubbleStart", "animationDropFish", "StartJumpInWater"};
-inline constexpr const char* kMusicConnections[] = {"UpWater", "UnderWater"};
 
 // Problems of a built scene (`roots` are its top-level objects): location names that are not
 // scene names or have no scene file, and interface pictures with no file under ui/.

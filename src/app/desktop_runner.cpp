@@ -1,6 +1,7 @@
 #include "app/desktop_runner.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@
 #include "app/bot/bot_report.h"
 #include "app/game_host.h"
 #include "app/quit_signals.h"
+#include "engine/services/data_folder.h"
+#include "engine/services/data_folder_lock.h"
 #include "desktop/desktop_front_end.h"
 #include "engine/ui/simulated_input.h"
 #include "platform/log.h"
@@ -109,27 +112,42 @@ class WatchedBot {
     std::string ship_, underWater_, sold_;
 };
 
-}  // namespace
-
-namespace {
+// Another game on the data folder is told before a window ever opens. This only looks: the
+// host takes the folder's lock for the whole run when it is set up, and refuses there too
+// should another game have started in between.
+Result DataFolderFree(const AppOptions& options) {
+    const FolderChoice data = ResolveDataFolder(options.dataDir, ProcessEnvironment());
+    if (data.path.empty())
+        return Result::Failed(data.error);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(data.path, ec))
+        return Result::Ok();  // a new folder: nobody is using it
+    DataFolderLock look;
+    if (std::string error; !look.Acquire(data.path, error))
+        return Result::Failed(error);
+    return Result::Ok();
+}
 
 int RunDesktop(const AppOptions& options) {
     // Before the window's library starts, which then leaves SIGINT and SIGTERM to these: every
     // quit signal (SIGHUP too, a closed terminal) ends the frame loop through the game's quit.
     const QuitSignals quitSignals;
-    desktop::DesktopFrontEnd window;
-    GameHost host;
-    std::string error;
-    // The data folder first: a second game on it is refused before a window ever opens.
-    if (!host.SetUpHeadless(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
-        return host.failureExitCode();
+    if (const Result free = DataFolderFree(options); !free) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(free.error).c_str());
+        return 2;
     }
+    desktop::DesktopFrontEnd window;
+    std::string error;
     if (!window.Open(error)) {
         std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
         return 1;
     }
-    window.InstallServices(host.world(), host.world().logService(), options.contentDir);
+    // The window's clock, sound and vibration, chosen once for the whole run.
+    GameHost host(window.FrontEndServices(GameHost::OpenLog(options), options.contentDir));
+    if (const Result set = host.SetUp(options); !set) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(set.error).c_str());
+        return host.failureExitCode();
+    }
 
     desktop::DesktopRunOptions run;
     run.contentDir = options.contentDir;

@@ -19,12 +19,13 @@
 #include "engine/services/stream_log.h"
 #include "engine/services/system_clock.h"
 #include "engine/world/install_engine_systems.h"
+#include "platform/assert.h"
 #include "platform/launch_hooks.h"
 #include "platform/log.h"
 
 namespace tc::app {
 
-GameHost::GameHost() = default;
+GameHost::GameHost(Services frontEnd) : frontEnd_(std::move(frontEnd)) {}
 
 GameHost::~GameHost() {
     // The world goes first so that components never outlive the services they use.
@@ -33,20 +34,16 @@ GameHost::~GameHost() {
     Data_LoaderController::SetLog(nullptr);
 }
 
-bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, std::string& error) {
+Result GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env) {
     FolderChoice data = ResolveDataFolder(options.dataDir, env);
-    if (data.path.empty()) {
-        error = data.error;
-        return false;
-    }
+    if (data.path.empty())
+        return Result::Failed(data.error);
     dataFolder_ = data.path;
-    if (FsStatus made = fs_->MakeFolders(dataFolder_, 0700); !made) {
-        error = "cannot create the data folder " + dataFolder_ + ": " + made.error;
-        return false;
-    }
+    if (FsStatus made = fs_->MakeFolders(dataFolder_, 0700); !made)
+        return Result::Failed("cannot create the data folder " + dataFolder_ + ": " + made.error);
     // One game per folder, before anything in it is read or moved (a --reset included).
-    if (!lock_.Acquire(dataFolder_, error))
-        return false;
+    if (std::string error; !lock_.Acquire(dataFolder_, error))
+        return Result::Failed(error);
     RemoveStaleTemporaries();
 
     if (options.reset) {
@@ -60,15 +57,14 @@ bool GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env, s
             // Two resets in one second keep both old saves: -2, -3, ... as for damaged files.
             std::string aside;
             if (FsStatus moved = MoveAsideUnique(*fs_, path, path + ".reset-" + stamp, aside);
-                !moved) {
-                error = "cannot move the old save " + path + " aside: " + moved.error;
-                return false;
-            }
+                !moved)
+                return Result::Failed("cannot move the old save " + path +
+                                      " aside: " + moved.error);
             std::fprintf(stderr, "tidecatch: old save kept as %s\n", tc::OnOneLine(aside).c_str());
         }
         fs_->SyncFolder(dataFolder_);
     }
-    return true;
+    return Result::Ok();
 }
 
 void GameHost::RemoveStaleTemporaries() {
@@ -94,22 +90,33 @@ void GameHost::UseFileSystem(std::unique_ptr<FileSystem> fs) {
     fs_ = std::move(fs);
 }
 
-bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
-    if (!fs_)
-        fs_ = std::make_unique<PosixFileSystem>();
-
-    const EnvLookup env = ProcessEnvironment();
+std::shared_ptr<Log> GameHost::OpenLog(const AppOptions& options) {
+    PosixFileSystem fs;
     std::string logFile;
-    if (FolderChoice state = ResolveStateFolder(env); !state.path.empty()) {
-        if (fs_->MakeFolders(state.path, 0700))
+    if (FolderChoice state = ResolveStateFolder(ProcessEnvironment()); !state.path.empty()) {
+        if (fs.MakeFolders(state.path, 0700))
             logFile = JoinPath(state.path, "tidecatch.log");
     }
-    log_ = std::make_shared<FilteredLog>(
+    return std::make_shared<FilteredLog>(
         std::make_shared<StreamLog>(stderr, logFile),
         options.logLevel == "debug" ? LogLevel::Debug : LogLevel::Error);
+}
 
-    if (!OpenDataFolder(options, env, error))
-        return false;
+SimulatedClock& GameHost::clock() {
+    TC_ASSERT(clock_, "GameHost::clock is the headless clock: this host was given its clock");
+    return *clock_;
+}
+
+Result GameHost::SetUp(const AppOptions& options) {
+    if (!fs_)
+        fs_ = std::make_unique<PosixFileSystem>();
+    const EnvLookup env = ProcessEnvironment();
+    if (!frontEnd_.log)
+        frontEnd_.log = OpenLog(options);
+    Log& log = *frontEnd_.log;
+
+    if (Result opened = OpenDataFolder(options, env); !opened)
+        return opened;
 
     auto files = std::make_shared<DiskContentFiles>(options.contentDir);
     auto scenes = std::make_shared<FileSceneSource>(files);
@@ -117,58 +124,60 @@ bool GameHost::SetUpHeadless(const AppOptions& options, std::string& error) {
         // Missing, or there but out of reach: the reason, not "missing", for the second.
         const std::string path = SceneFilePath(kStartupScene);
         const ContentRead read = files->ReadFile(path, kMaxSceneFileBytes);
-        error = read.kind == ContentRead::Kind::Failed
-                    ? "the content folder " + options.contentDir + ": " + path + " " + read.error
-                    : "the content folder " + options.contentDir + " has no " + path;
-        return false;
+        return Result::Failed(read.kind == ContentRead::Kind::Failed
+                                  ? "the content folder " + options.contentDir + ": " + path +
+                                        " " + read.error
+                                  : "the content folder " + options.contentDir + " has no " +
+                                        path);
     }
 
-    LocalDateTime start = SystemClock().Now();
-    if (!options.startTime.empty()) {
-        std::optional<LocalDateTime> parsed = LocalDateTime::Parse(options.startTime);
-        if (!parsed) {
-            error = "the start time " + options.startTime +
-                    " is not a date-time of the form MM/dd/yyyy HH:mm:ss";
-            return false;
+    if (!frontEnd_.clock) {
+        LocalDateTime start = SystemClock().Now();
+        if (!options.startTime.empty()) {
+            std::optional<LocalDateTime> parsed = LocalDateTime::Parse(options.startTime);
+            if (!parsed) {
+                return Result::Failed("the start time " + options.startTime +
+                                      " is not a date-time of the form MM/dd/yyyy HH:mm:ss");
+            }
+            start = *parsed;
         }
-        start = *parsed;
+        clock_ = std::make_shared<SimulatedClock>(start);
+        frontEnd_.clock = clock_;
     }
-    clock_ = std::make_shared<SimulatedClock>(start);
+    Clock& clock = *frontEnd_.clock;
     // The save record decides between prefs.json and its backup: a file whose record cannot
     // be read gives way to a backup whose record can.
     prefs_ = std::make_unique<FilePrefs>(
-        dataFolder_, *fs_, *clock_, *log_,
+        dataFolder_, *fs_, clock, log,
         FilePrefs::CheckedKey{std::string(Data_LoaderController::kRecordKey),
                               &Data_LoaderController::CheckRecord});
     if (!prefs_->openFailure().empty()) {
-        error = "cannot read the save: " + prefs_->openFailure() +
-                "; nothing was changed: fix the cause (the file's owner or mode, too many open "
-                "files) and start again";
         failureExitCode_ = 1;
-        return false;
+        return Result::Failed("cannot read the save: " + prefs_->openFailure() +
+                              "; nothing was changed: fix the cause (the file's owner or mode, "
+                              "too many open files) and start again");
     }
     Data_LoaderController::SetPreferences(prefs_.get());
-    Data_LoaderController::SetLog(log_.get());
+    Data_LoaderController::SetLog(&log);
 
     const std::uint64_t seed =
         options.seed ? *options.seed : static_cast<std::uint64_t>(SystemClock().TickCount());
 
-    world_ = std::make_unique<EngineWorld>();
-    EngineWorld& w = *world_;
-    w.SetLog(log_);
-    w.SetClock(clock_);
-    w.SetRandom(std::make_shared<SharedRandom>(seed));
-    // Headless runs keep no record of sounds and vibrations: a long run would only grow it.
-    w.SetSound(std::make_shared<SilentSound>());
-    w.SetHaptics(std::make_shared<SilentHaptics>());
     // Both outboxes name this run in their lines and report a failing disk together.
-    const OutboxContext outboxes{*fs_, *clock_, NewSessionId(),
-                                 std::make_shared<OutboxFaults>(*log_)};
-    w.SetAnalyticsEvents(std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes));
-    w.SetAnalyticsProgression(std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes));
+    const OutboxContext outboxes{*fs_, clock, NewSessionId(), std::make_shared<OutboxFaults>(log)};
+    Services hosted;
+    hosted.random = std::make_shared<SharedRandom>(seed);
+    // Headless runs keep no record of sounds and vibrations: a long run would only grow it.
+    hosted.sound = std::make_shared<SilentSound>();
+    hosted.haptics = std::make_shared<SilentHaptics>();
+    hosted.analyticsEvents = std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes);
+    hosted.analyticsProgression =
+        std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes);
+    world_ = std::make_unique<EngineWorld>(WithDefaults(frontEnd_, hosted));
+    EngineWorld& w = *world_;
     input_ = InstallEngineSystems(w, seed).input;
     w.SetSceneSource(scenes);
-    return true;
+    return Result::Ok();
 }
 
 std::string GameHost::unsavedReason() const {

@@ -35,9 +35,8 @@ int RunHeadless(const AppOptions& options) {
     // Before anything is loaded, so that a signal during the start-up still quits cleanly.
     const QuitSignals quitSignals;
     GameHost host;
-    std::string error;
-    if (!host.SetUpHeadless(options, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+    if (const Result set = host.SetUp(options); !set) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(set.error).c_str());
         return host.failureExitCode();
     }
     host.Launch();

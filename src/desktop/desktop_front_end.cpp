@@ -374,14 +374,18 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
     return true;
 }
 
-void DesktopFrontEnd::InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
-                                      const std::string& contentDir) {
+Services DesktopFrontEnd::FrontEndServices(const std::shared_ptr<Log>& log,
+                                           const std::string& contentDir) {
     State& s = *state_;
     s.log = log;
-    world.SetSound(std::make_shared<MixerSound>(*log, DiskContentFiles(contentDir)));
-    world.SetHaptics(std::make_shared<RumbleHaptics>(*log));
-    // The window runs in real time, so the game's clock is the real one (offline earnings).
-    world.SetClock(std::make_shared<SystemClock>());
+    Services chosen;
+    chosen.log = log;
+    chosen.sound = std::make_shared<MixerSound>(*log, DiskContentFiles(contentDir));
+    chosen.haptics = std::make_shared<RumbleHaptics>(*log);
+    // The window runs in real time, so the run's clock is the real one (offline earnings, the
+    // save store's stamps and the analytics times alike).
+    chosen.clock = std::make_shared<SystemClock>();
+    return chosen;
 }
 
 bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {

@@ -4,8 +4,8 @@
 //
 //   DesktopFrontEnd window;
 //   if (!window.Open(error)) ...            // no display: `error` says so and how to run headless
-//   window.InstallServices(world, log, contentDir);  // SDL2_mixer sound, rumble, clock
-//   ... launch the game ...
+//   GameHost host(window.FrontEndServices(log, contentDir));  // SDL2_mixer sound, rumble, clock
+//   ... set up and launch the game ...
 //   return window.Run(world, input, options);
 //
 // The pointer goes through the given SimulatedInput, the same path the bot and the tests use:
@@ -20,6 +20,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+#include "platform/services.h"
 
 namespace tc {
 class EngineWorld;
@@ -61,10 +63,9 @@ class DesktopFrontEnd {
     // The window starts at width x height, shrunk (keeping its shape) where the screen is
     // smaller unless `fitScreen` is false.
     bool Open(std::string& error, int width = 540, int height = 960, bool fitScreen = true);
-    // Gives the world the desktop's sound (synthesised from the content's sound list),
-    // vibration and real clock.
-    void InstallServices(EngineWorld& world, const std::shared_ptr<Log>& log,
-                         const std::string& contentDir);
+    // The desktop's part of a run's services: sound (synthesised from the content's sound
+    // list), vibration and the real clock, all reporting to `log` (kept in the bundle too).
+    Services FrontEndServices(const std::shared_ptr<Log>& log, const std::string& contentDir);
     // Runs until the window closes or the frames are done; returns the exit code (0 fine,
     // 1 runtime failure, 2 broken content).
     int Run(EngineWorld& world, SimulatedInput& input, const DesktopRunOptions& options);

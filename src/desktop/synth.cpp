@@ -1,5 +1,6 @@
 #include "desktop/synth.h"
 
+#include "core/sound_names.h"
 #include "desktop/sound_list.h"
 
 #include <algorithm>
@@ -11,12 +12,6 @@ namespace tc::desktop {
 namespace {
 
 constexpr float kTau = 6.28318530718f;
-
-constexpr std::array<std::string_view, 8> kEffects = {
-    "Tap",         "UpgradeBtn",  "FireSpear",         "HitFish",
-    "ReturnSpear", "bubbleStart", "animationDropFish", "StartJumpInWater",
-};
-constexpr std::array<std::string_view, 2> kMusic = {"UpWater", "UnderWater"};
 
 // A float buffer that sounds are mixed into, then turned into 16-bit samples.
 class Track {
@@ -120,11 +115,11 @@ float Note(int semitonesFromA4) {
 }  // namespace
 
 std::span<const std::string_view> EffectNames() {
-    return kEffects;
+    return sounds::kEffects;
 }
 
 std::span<const std::string_view> MusicNames() {
-    return kMusic;
+    return sounds::kMusic;
 }
 
 std::vector<std::int16_t> SynthesizeEffect(std::string_view name, int rate) {

@@ -4,6 +4,9 @@
 
 #include "core/data_loader_controller.h"
 #include "core/event_manager.h"
+#include "core/event_names.h"
+#include "core/sound_names.h"
+#include "dive/set_active.h"
 #include "fish/fish_manager.h"
 #include "platform/find_again.h"
 #include "platform/input.h"
@@ -31,43 +34,38 @@ constexpr float kDescentSeconds = 2.0f;
 constexpr float kSurfaceY = 0.0f;
 constexpr float kRiseSeconds = 1.0f;
 const glm::vec3 kHalfTurn{0.0f, 180.0f, 0.0f};
-
-void SetActive(const tc::Ref<tc::GameObject>& obj, bool active) {
-    if (obj)
-        obj->SetActive(active);
-}
 }  // namespace
 
 void Diver::Start() {
     if (mainDiver)
-        puppet = mainDiver->gameObject().GetComponent<tc::Animator>();
-    fishManager = world().FindObjectOfType<FishManager>();
-    world().sound().PlayMusic("UpWater");
-    level_number = Data_LoaderController::GetInt(kDiveCountKey);
+        puppet_ = mainDiver->gameObject().GetComponent<tc::Animator>();
+    fishManager_ = world().FindObjectOfType<FishManager>();
+    world().sound().PlayMusic(tc::sounds::kUpWater);
+    level_number_ = Data_LoaderController::GetInt(kDiveCountKey);
     SetActive(fxmainDiver, false);
 }
 
 void Diver::Update() {
-    if (!isJump) {
+    if (!isJump_) {
         if (!UIManager::Instance || !UIManager::Instance->isActive)
             return;
         if (world().input().GetMouseButtonDown(0))
             Jump();
     }
 
-    if (isAnimateCamera) {
-        camPath += world().deltaTime() / kFlightInSeconds;
+    if (isAnimateCamera_) {
+        camPath_ += world().deltaTime() / kFlightInSeconds;
         if (glide)
-            glide->pathPosition = camPath;
-        if (camPath >= 1.0f)
+            glide->pathPosition = camPath_;
+        if (camPath_ >= 1.0f)
             EnterWater();
     }
 
-    if (isAnimateCameraReturn) {
-        camPath -= kFlightBackSpeed * world().deltaTime();
+    if (isAnimateCameraReturn_) {
+        camPath_ -= kFlightBackSpeed * world().deltaTime();
         if (glide)
-            glide->pathPosition = camPath;
-        if (camPath <= 0.0f)
+            glide->pathPosition = camPath_;
+        if (camPath_ <= 0.0f)
             LeaveWater();
     }
 }
@@ -78,14 +76,14 @@ void Diver::Jump() {
     if (mainDiver)
         tweens.LocalRotate(*mainDiver, mainDiver->localEulerAngles() + kHalfTurn, kTurnSeconds);
     if (oneStPlayer)
-        oneStPlayerPos = oneStPlayer->transform().position();
+        oneStPlayerPos_ = oneStPlayer->transform().position();
 
-    isJump = true;
-    if (puppet)
-        puppet->SetTrigger("Jump");
+    isJump_ = true;
+    if (puppet_)
+        puppet_->SetTrigger("Jump");
     if (UIManager::Instance)
         UIManager::Instance->DisableStartScreen();
-    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager))
+    if (FishManager* fish = tc::FindAgainIfMissing(world(), fishManager_))
         fish->AcivateFish();
     SetActive(fxmainDiver, true);
 
@@ -96,12 +94,12 @@ void Diver::Jump() {
     }
     AnimateCamera();
 
-    if (level_number < std::numeric_limits<int>::max())
-        ++level_number;
-    Data_LoaderController::SetInt(kDiveCountKey, level_number);
+    if (level_number_ < std::numeric_limits<int>::max())
+        ++level_number_;
+    Data_LoaderController::SetInt(kDiveCountKey, level_number_);
     if (AnalyticsManager::Instance) {
-        AnalyticsManager::Instance->SendLevelStart(level_number, world().ActiveSceneName(),
-                                                   level_number, "easy", 1, false, "normal",
+        AnalyticsManager::Instance->SendLevelStart(level_number_, world().ActiveSceneName(),
+                                                   level_number_, "easy", 1, false, "normal",
                                                    "classic");
     }
 }
@@ -111,8 +109,8 @@ tc::Routine Diver::Up() {
     const tc::Ref<Diver> self = this;
     if (AnalyticsManager::Instance) {
         const int seconds = static_cast<int>(world().time() - time);  // truncated toward zero
-        AnalyticsManager::Instance->SendLevelFinish(level_number, world().ActiveSceneName(),
-                                                    level_number, "easy", 1, false, "normal",
+        AnalyticsManager::Instance->SendLevelFinish(level_number_, world().ActiveSceneName(),
+                                                    level_number_, "easy", 1, false, "normal",
                                                     "classic", "win", seconds, 100, 0);
     }
     isUnderWater = false;
@@ -120,8 +118,8 @@ tc::Routine Diver::Up() {
     co_await tc::Wait(1.0f);
     if (!self)
         co_return;
-    if (fishManager)
-        fishManager->DiactivateCapacityText();
+    if (fishManager_)
+        fishManager_->DiactivateCapacityText();
     if (oneStPlayer)
         world().tweens().MoveY(oneStPlayer->transform(), kSurfaceY, kRiseSeconds);
 
@@ -129,7 +127,7 @@ tc::Routine Diver::Up() {
     if (!self)
         co_return;
     SetActive(fxUnderWater, false);
-    isAnimateCameraReturn = true;
+    isAnimateCameraReturn_ = true;
     SetGlideActive(true);
     if (moodVolume)
         moodVolume->SetProfile(moodProfileUp);
@@ -137,15 +135,15 @@ tc::Routine Diver::Up() {
 
 void Diver::AnimateCamera() {
     SetGlideActive(true);
-    isAnimateCamera = true;
+    isAnimateCamera_ = true;
 }
 
 void Diver::EnterWater() {
-    isAnimateCamera = false;
+    isAnimateCamera_ = false;
     if (UIManager::Instance)
         UIManager::Instance->ActivateDepthAnimation();
-    world().sound().PlayMusic("UnderWater");
-    world().sound().PlayEffect("StartJumpInWater");
+    world().sound().PlayMusic(tc::sounds::kUnderWater);
+    world().sound().PlayEffect(tc::sounds::kStartJumpInWater);
     if (oneStPlayer) {
         world()
             .tweens()
@@ -160,16 +158,16 @@ void Diver::EnterWater() {
 }
 
 void Diver::LeaveWater() {
-    isAnimateCameraReturn = false;
+    isAnimateCameraReturn_ = false;
     SetActive(fog, false);
     SetActive(island, true);
     SetActive(oneStPlayer, false);
     if (mainDiver)
         mainDiver->gameObject().SetActive(true);
     SetGlideActive(false);
-    if (puppet)
-        puppet->SetTrigger("up");
-    world().sound().PlayMusic("UpWater");
+    if (puppet_)
+        puppet_->SetTrigger("up");
+    world().sound().PlayMusic(tc::sounds::kUpWater);
     if (mainDiver && posShip) {
         world()
             .tweens()
@@ -187,15 +185,15 @@ void Diver::LandInWater() {
         mainDiver->gameObject().SetActive(false);
     HapticManager::TriggerImpactMedium();
     SetGlideActive(false);
-    if (fishManager)
-        fishManager->ActivateCapacityText();
+    if (fishManager_)
+        fishManager_->ActivateCapacityText();
 }
 
 void Diver::ReachWorkingDepth() {
     SetActive(fxUnderWater, true);
     isUnderWater = true;
-    if (fishManager)
-        fishManager->isUpDiver = false;
+    if (fishManager_)
+        fishManager_->isUpDiver = false;
 }
 
 void Diver::LandOnShip() {
@@ -206,13 +204,13 @@ void Diver::LandOnShip() {
     if (UIManager::Instance)
         UIManager::Instance->ActivateStartScreen();
     if (oneStPlayer)
-        oneStPlayer->transform().SetPosition(oneStPlayerPos);
-    isJump = false;
-    if (fishManager)
-        fishManager->ClearCapacity();
+        oneStPlayer->transform().SetPosition(oneStPlayerPos_);
+    isJump_ = false;
+    if (fishManager_)
+        fishManager_->ClearCapacity();
     HapticManager::TriggerImpactMedium();
     if (mainDiver)
-        EventManager::SendEvent("FinisAnimFish", mainDiver->position());
+        EventManager::SendEvent(tc::events::kFinisAnimFish, mainDiver->position());
 }
 
 void Diver::SetGlideActive(bool active) {

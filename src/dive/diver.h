@@ -41,16 +41,17 @@ class Diver final : public tc::Component {
     tc::PostProcessProfileAsset moodProfileUp;
     tc::PostProcessProfileAsset moodProfileDown;
     tc::Ref<tc::PostProcessVolume> moodVolume;
-    bool isJump = false;
-    bool isAnimateCamera = false;
-    bool isAnimateCameraReturn = false;
-    tc::Ref<tc::Animator> puppet;
-    float camPath = 0.0f;  // 0 at the ship end of the dive camera's path, 1 at the water end
-    tc::Ref<FishManager> fishManager;
     bool isUnderWater = false;  // at working depth: the harpoon may fire
-    glm::vec3 oneStPlayerPos{0.0f};
-    int level_number = 0;  // dives started so far
-    float time = 0.0f;     // game time at the jump
+    float time = 0.0f;          // game time at the jump
+
+    // The phase of the dive, as the header's list tells it.
+    bool isJump() const { return isJump_; }
+    bool isAnimateCamera() const { return isAnimateCamera_; }
+    bool isAnimateCameraReturn() const { return isAnimateCameraReturn_; }
+    // 0 at the ship end of the dive camera's path, 1 at the water end.
+    float camPath() const { return camPath_; }
+    // Dives started so far.
+    int level_number() const { return level_number_; }
 
     // After UIManager, so a press sets isActive in the frame in which the diver reads it.
     static constexpr int kExecutionOrder = 100;
@@ -65,22 +66,31 @@ class Diver final : public tc::Component {
     void AnimateCamera();
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("oneStPlayer", &Diver::oneStPlayer);
-        r.Field("posJump", &Diver::posJump);
-        r.Field("posShip", &Diver::posShip);
-        r.Field("mainDiver", &Diver::mainDiver);
-        r.Field("glide", &Diver::glide);
-        r.Field("fog", &Diver::fog);
-        r.Field("island", &Diver::island);
-        r.Field("fxUnderWater", &Diver::fxUnderWater);
-        r.Field("fxmainDiver", &Diver::fxmainDiver);
-        r.Field("moodProfileUp", &Diver::moodProfileUp);
-        r.Field("moodProfileDown", &Diver::moodProfileDown);
-        r.Field("moodVolume", &Diver::moodVolume);
+        r.Field("oneStPlayer", &Diver::oneStPlayer).Needed();
+        r.Field("posJump", &Diver::posJump).Needed();
+        r.Field("posShip", &Diver::posShip).Needed();
+        r.Field("mainDiver", &Diver::mainDiver).Needed();
+        r.Field("glide", &Diver::glide).Needed();
+        r.Field("fog", &Diver::fog).Needed();
+        r.Field("island", &Diver::island).Needed();
+        r.Field("fxUnderWater", &Diver::fxUnderWater).Needed();
+        r.Field("fxmainDiver", &Diver::fxmainDiver).Needed();
+        r.Field("moodProfileUp", &Diver::moodProfileUp).Needed();
+        r.Field("moodProfileDown", &Diver::moodProfileDown).Needed();
+        r.Field("moodVolume", &Diver::moodVolume).Needed();
         r.Operation("AnimateCamera", &Diver::AnimateCamera);
     }
 
   private:
+    bool isJump_ = false;
+    bool isAnimateCamera_ = false;
+    bool isAnimateCameraReturn_ = false;
+    tc::Ref<tc::Animator> puppet_;
+    float camPath_ = 0.0f;
+    tc::Ref<FishManager> fishManager_;
+    glm::vec3 oneStPlayerPos_{0.0f};
+    int level_number_ = 0;
+
     void EnterWater();
     void LeaveWater();
     void LandInWater();

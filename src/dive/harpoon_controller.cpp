@@ -1,6 +1,8 @@
 #include "dive/harpoon_controller.h"
 
+#include "core/sound_names.h"
 #include "dive/diver.h"
+#include "dive/set_active.h"
 #include "platform/input.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -17,41 +19,36 @@ constexpr float kIdleFieldOfView = 60.0f;
 constexpr float kSwimSettleSeconds = 0.5f;
 constexpr int kBubbleMinSeconds = 1;
 constexpr int kBubbleMaxSecondsExclusive = 4;
-
-void SetActive(const tc::Ref<tc::GameObject>& obj, bool active) {
-    if (obj)
-        obj->SetActive(active);
-}
 }  // namespace
 
 void HarpoonController::Start() {
-    cam = world().cameras().main();
-    diver = world().FindObjectOfType<Diver>();
+    cam_ = world().cameras().main();
+    diver_ = world().FindObjectOfType<Diver>();
     if (!grappleEffect)
         grappleEffect = gameObject().GetComponent<GrappleEffect>();
 }
 
 void HarpoonController::OnEnable() {
-    buble = StartRoutine(BubleSound());
+    buble_ = StartRoutine(BubleSound());
 }
 
 void HarpoonController::OnDisable() {
-    StopRoutine(buble);
+    StopRoutine(buble_);
 }
 
 tc::Routine HarpoonController::BubleSound() {
     const int seconds = world().random().Range(kBubbleMinSeconds, kBubbleMaxSecondsExclusive);
     co_await tc::Wait(static_cast<float>(seconds));
-    world().sound().PlayEffect("bubbleStart");
-    buble = StartRoutine(BubleSound());
+    world().sound().PlayEffect(tc::sounds::kBubbleStart);
+    buble_ = StartRoutine(BubleSound());
 }
 
 bool HarpoonController::RopeRidesReturningSpear() const {
-    return isLookProjectile && projectile && projectile->isHit;
+    return isLookProjectile_ && projectile && projectile->isHit;
 }
 
 void HarpoonController::Update() {
-    if (isLock) {
+    if (isLock_) {
         // Locked with the spear still coming back: the rope follows it home, then goes.
         if (grappleEffect && grappleEffect->gameObject().activeSelf()) {
             if (RopeRidesReturningSpear())
@@ -61,10 +58,10 @@ void HarpoonController::Update() {
         }
         return;
     }
-    if (!diver || !diver->isUnderWater || !projectile)
+    if (!diver_ || !diver_->isUnderWater || !projectile)
         return;
 
-    if (isLookProjectile && grappleEffect)
+    if (isLookProjectile_ && grappleEffect)
         grappleEffect->SetGrapplePoint(projectile->transform().position());
 
     if (projectile->isMove) {
@@ -79,11 +76,11 @@ void HarpoonController::Update() {
         !UIManager::Instance->isActive || projectile->isHit) {
         return;
     }
-    if (!cam)
-        cam = world().cameras().main();
-    if (!cam)
+    if (!cam_)
+        cam_ = world().cameras().main();
+    if (!cam_)
         return;
-    const tc::Ray ray = cam->ScreenPointToRay(world().input().mousePosition());
+    const tc::Ray ray = cam_->ScreenPointToRay(world().input().mousePosition());
     tc::RaycastHit hit;
     // Open water: aim at a point as far out as a spear may fly, so the shot still goes.
     const glm::vec3 aim =
@@ -100,7 +97,7 @@ tc::Routine HarpoonController::Fire(glm::vec3 pos) {
 }
 
 void HarpoonController::Lock() {
-    isLock = true;
+    isLock_ = true;
     if (grappleEffect && !RopeRidesReturningSpear())
         grappleEffect->gameObject().SetActive(false);
 }
@@ -127,7 +124,7 @@ void HarpoonController::Swiming() {
 }
 
 void HarpoonController::Idle() {
-    isLock = false;
+    isLock_ = false;
     if (grappleEffect)
         grappleEffect->gameObject().SetActive(true);
     if (projectile)

@@ -33,17 +33,19 @@ class HarpoonController final : public tc::Component {
 
     tc::Ref<Projectile> projectile;
     float delayFire = 0.05f;  // seconds from the press to the launch
-    tc::Ref<tc::Camera> cam;  // the main camera
-    tc::Ref<Diver> diver;
-    tc::RoutineHandle buble;  // the bubble-sound sequence running now
     tc::Ref<GrappleEffect> grappleEffect;
     tc::Ref<tc::GameObject> diverHand;
     tc::Ref<tc::GameObject> fxIdle;
     tc::Ref<tc::GameObject> fxIdle2;
     tc::Ref<tc::GameObject> fxSwiming;
     tc::Ref<tc::VirtualCamera> camDiver;
-    bool isLock = false;
-    bool isLookProjectile = false;
+
+    // The harpoon is locked (a room change, the surfacing): presses do not fire.
+    bool isLock() const { return isLock_; }
+    // The spear is flying back with a catch: the grapple rope follows it.
+    bool isLookProjectile() const { return isLookProjectile_; }
+    // The spear tells the harpoon when it starts and ends its flight back with a catch.
+    void SetLookProjectile(bool looking) { isLookProjectile_ = looking; }
 
     // Distance at which a flying spear is called back, and at which a ray that hits nothing aims.
     static constexpr float kMissDistance = 25.0f;
@@ -68,16 +70,23 @@ class HarpoonController final : public tc::Component {
     tc::Routine BubleSound();
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("projectile", &HarpoonController::projectile);
+        r.Field("projectile", &HarpoonController::projectile).Needed();
         r.Field("delayFire", &HarpoonController::delayFire);
-        r.Field("grappleEffect", &HarpoonController::grappleEffect);
-        r.Field("diverHand", &HarpoonController::diverHand);
-        r.Field("fxIdle", &HarpoonController::fxIdle);
-        r.Field("fxIdle2", &HarpoonController::fxIdle2);
-        r.Field("fxSwiming", &HarpoonController::fxSwiming);
-        r.Field("camDiver", &HarpoonController::camDiver);
+        r.Field("grappleEffect", &HarpoonController::grappleEffect).Needed();
+        r.Field("diverHand", &HarpoonController::diverHand).Needed();
+        r.Field("fxIdle", &HarpoonController::fxIdle).Needed();
+        r.Field("fxIdle2", &HarpoonController::fxIdle2).Needed();
+        r.Field("fxSwiming", &HarpoonController::fxSwiming).Needed();
+        r.Field("camDiver", &HarpoonController::camDiver).Needed();
         r.Operation("Lock", &HarpoonController::Lock);
         r.Operation("Swiming", &HarpoonController::Swiming);
         r.Operation("Idle", &HarpoonController::Idle);
     }
+
+  private:
+    tc::Ref<tc::Camera> cam_;  // the main camera
+    tc::Ref<Diver> diver_;
+    tc::RoutineHandle buble_;  // the bubble-sound sequence running now
+    bool isLock_ = false;
+    bool isLookProjectile_ = false;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "core/sound_names.h"
 #include "dive/harpoon_controller.h"
 #include "dive/shake_camera.h"
 #include "fish/fish_controller.h"
@@ -45,7 +46,7 @@ void Projectile::Fire(const glm::vec3& pos) {
     if (!(glm::length(dir) >= 0.0f))  // an aim point at the spear itself: nowhere to go
         dir = glm::vec3(0.0f);
     rot = target - transform().position();
-    world().sound().PlayEffect("FireSpear");
+    world().sound().PlayEffect(tc::sounds::kFireSpear);
 }
 
 void Projectile::FixedUpdate() {
@@ -72,14 +73,12 @@ void Projectile::OnTriggerEnter(tc::Collider& other) {
     isHit = true;
     hitObject.transform().SetParent(&transform(), true);
     fish->Stop();
-    if (fishManager) {
-        fishManager->fishs.push_back(&hitObject.transform());
-        fishManager->fishsLast.push_back(&hitObject.transform());
-    }
+    if (fishManager)
+        fishManager->AddHitFish(hitObject.transform());
     CheckForwardFish();
     HapticManager::TriggerImpactHeavy();
     ReturnToWeapon(true);
-    world().sound().PlayEffect("HitFish");
+    world().sound().PlayEffect(tc::sounds::kHitFish);
     if (fishManager)
         fishManager->RemoveFishInList(hitObject);
 }
@@ -101,10 +100,8 @@ void Projectile::CheckForwardFish() {
             continue;
         fish->Stop();
         HapticManager::TriggerImpactHeavy();
-        if (fishManager) {
-            fishManager->fishs.push_back(fishTransform);
-            fishManager->fishsLast.push_back(fishTransform);
-        }
+        if (fishManager)
+            fishManager->AddHitFish(*fishTransform);
         if (!fishTransform)
             continue;
         fishTransform->SetParent(&transform(), true);
@@ -115,10 +112,10 @@ void Projectile::CheckForwardFish() {
 
 void Projectile::ReturnToWeapon(bool isFish) {
     if (harpoonController)
-        harpoonController->isLookProjectile = true;
+        harpoonController->SetLookProjectile(true);
     isMove = false;
     transform().SetParent(parentProjectile.Get(), true);
-    world().sound().PlayEffect("ReturnSpear");
+    world().sound().PlayEffect(tc::sounds::kReturnSpear);
 
     const float seconds = isFish ? kReturnWithFishSeconds : kReturnEmptySeconds;
     tc::Tweens& tweens = world().tweens();
@@ -134,6 +131,6 @@ void Projectile::ReturnToWeapon(bool isFish) {
             fishManager->StartRoutine(fishManager->AnimationFishInCapacity());
         isHit = false;
         if (harpoonController)
-            harpoonController->isLookProjectile = false;
+            harpoonController->SetLookProjectile(false);
     });
 }

@@ -49,7 +49,7 @@ class FishController final : public tc::Component {
 
     static void Reflect(tc::Reflector& r) {
         r.Field("speed", &FishController::speed);
-        r.Field("fxCaught", &FishController::fxCaught);
+        r.Field("fxCaught", &FishController::fxCaught).Needed();
         r.Operation("Stop", &FishController::Stop);
         r.Operation("RotateFast", &FishController::RotateFast);
     }

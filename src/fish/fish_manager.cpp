@@ -1,3 +1,6 @@
+// FishManager of fish_manager.h. Sections, in file order: finding the others, population,
+// catch, counter and room advance, haul and sale.
+
 #include "fish/fish_manager.h"
 
 #include <algorithm>
@@ -7,6 +10,8 @@
 #include <utility>
 
 #include "core/event_manager.h"
+#include "core/event_names.h"
+#include "core/sound_names.h"
 #include "dive/diver.h"
 #include "dive/harpoon_controller.h"
 #include "fish/fish_controller.h"
@@ -26,8 +31,6 @@
 TC_REGISTER_COMPONENT(FishManager);
 
 namespace {
-constexpr const char* kFinisAnimFish = "FinisAnimFish";
-constexpr const char* kDropSound = "animationDropFish";
 
 // Gold x2 and diamond x5; normal fish pay their kind's coins once.
 constexpr int kNormalCoin = 1;
@@ -80,34 +83,36 @@ using Listener = EventListener;
 // --- finding the others ------------------------------------------------------------------------
 
 void FishManager::Awake() {
-    levelSetting = world().FindObjectOfType<LevelSetting>();
-    upgradeManager = world().FindObjectOfType<UpgradeManager>();
-    moneyManager = world().FindObjectOfType<MoneyManager>();
-    platformController = world().FindObjectOfType<PlatformController>();
+    levelSetting_ = world().FindObjectOfType<LevelSetting>();
+    upgradeManager_ = world().FindObjectOfType<UpgradeManager>();
+    moneyManager_ = world().FindObjectOfType<MoneyManager>();
+    platformController_ = world().FindObjectOfType<PlatformController>();
     diver = world().FindObjectOfType<Diver>();
-    harpoonController = world().FindObjectOfType<HarpoonController>(true);
+    harpoonController_ = world().FindObjectOfType<HarpoonController>(true);
 }
 
-static UpgradeManager* Upgrades(FishManager& self) {
-    return tc::FindAgainIfMissing(self.world(), self.upgradeManager);
+UpgradeManager* FishManager::Upgrades() {
+    return tc::FindAgainIfMissing(world(), upgradeManager_);
 }
 
 static int CapacityOf(FishManager& self) {
-    UpgradeManager* u = Upgrades(self);
+    UpgradeManager* u = self.Upgrades();
     return u ? u->GetCapacity() : 1;
 }
 
 static int LevelDepthOf(FishManager& self) {
-    UpgradeManager* u = Upgrades(self);
+    UpgradeManager* u = self.Upgrades();
     return u ? u->GetLevelDepth() : 0;
 }
 
 void FishManager::OnEnable() {
-    EventManager::StartListening(kFinisAnimFish, Listener::Of<&FishManager::FinisAnimFish>(this));
+    EventManager::StartListening(tc::events::kFinisAnimFish,
+                                 Listener::Of<&FishManager::FinisAnimFish>(this));
 }
 
 void FishManager::OnDisable() {
-    EventManager::StopListening(kFinisAnimFish, Listener::Of<&FishManager::FinisAnimFish>(this));
+    EventManager::StopListening(tc::events::kFinisAnimFish,
+                                Listener::Of<&FishManager::FinisAnimFish>(this));
 }
 
 void FishManager::Start() {
@@ -119,7 +124,7 @@ void FishManager::Start() {
 void FishManager::Update() {
     // Only while the diver works the room: from its arrival at working depth (with the counter
     // shown) until surfacing starts.
-    if (!inWater_ || isUpDiver || isAnimNextRoom || (diver && !diver->isUnderWater))
+    if (!inWater_ || isUpDiver || isAnimNextRoom_ || (diver && !diver->isUnderWater))
         return;
     if (capacity >= CapacityOf(*this) || LiveFishInRoom() > 0)
         return;
@@ -129,9 +134,9 @@ void FishManager::Update() {
 // --- population --------------------------------------------------------------------------------
 
 void FishManager::AcivateFish() {
-    roomFishCount.clear();
-    if (platformController)
-        platformController->ReturnToZeroCoordinate();
+    roomFishCount_.clear();
+    if (platformController_)
+        platformController_->ReturnToZeroCoordinate();
     if (LevelSpawner::Instance)
         LevelSpawner::Instance->Init();
 
@@ -139,14 +144,14 @@ void FishManager::AcivateFish() {
     const int rooms = RoomCountFor(c);
     for (int share : ThresholdShares(rooms)) {
         const long long scaled = static_cast<long long>(c) * share;
-        roomFishCount.push_back(scaled < 100 ? 1 : static_cast<int>(scaled / 100));
+        roomFishCount_.push_back(scaled < 100 ? 1 : static_cast<int>(scaled / 100));
     }
 
     currentRoom = 0;
     countRoom = rooms;
     CountRoomFish();
-    if (haulRoutine)
-        StopRoutine(haulRoutine);
+    if (haulRoutine_)
+        StopRoutine(haulRoutine_);
     ClearFish();
     isSpawnRareFish = false;
     FindTotalChanceSum();
@@ -163,22 +168,22 @@ void FishManager::CountRoomFish() {
 }
 
 void FishManager::FindTotalChanceSum() {
-    totalChanceSum = 0.0f;
-    if (!levelSetting || !levelSetting->settingLevelSO)
+    totalChanceSum_ = 0.0f;
+    if (!levelSetting_ || !levelSetting_->settingLevelSO)
         return;
-    const SettingLevelSO& table = *levelSetting->settingLevelSO;
+    const SettingLevelSO& table = *levelSetting_->settingLevelSO;
     const int entry = table.SumEntryIndex(LevelDepthOf(*this));
     if (entry < 0)
         return;
     for (const FishChance& c : table.levelFish[static_cast<std::size_t>(entry)].fishChances)
-        totalChanceSum += c.chance;
+        totalChanceSum_ += c.chance;
 }
 
 void FishManager::SpawnFish(bool isNextRoom) {
-    const float r = world().random().Range(0.0f, totalChanceSum);
-    if (!levelSetting || !levelSetting->settingLevelSO)
+    const float r = world().random().Range(0.0f, totalChanceSum_);
+    if (!levelSetting_ || !levelSetting_->settingLevelSO)
         return;
-    const SettingLevelSO& table = *levelSetting->settingLevelSO;
+    const SettingLevelSO& table = *levelSetting_->settingLevelSO;
     const int entry = table.DrawEntryIndex(LevelDepthOf(*this));
     if (entry < 0)
         return;
@@ -196,7 +201,7 @@ void FishManager::SpawnFish(bool isNextRoom) {
 void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
     // An id that names no kind (or several) has been logged by the look-up; no fish comes of
     // it, and the rest of the room and of the dive still do.
-    const FishSO* kind = levelSetting->FindKind(id);
+    const FishSO* kind = levelSetting_->FindKind(id);
     if (!kind)
         return;
     const float v = world().random().value();
@@ -261,31 +266,31 @@ int FishManager::LiveFishInRoom() const {
 // --- catch, counter and room advance -----------------------------------------------------------
 
 void FishManager::Upgrade() {
-    if (!Upgrades(*this))
+    if (!Upgrades())
         return;
-    countFish = std::max(upgradeManager->GetCapacity(), upgradeManager->GetVolumeFish());
+    countFish = std::max(upgradeManager_->GetCapacity(), upgradeManager_->GetVolumeFish());
     world().log().Debug(std::to_string(countFish), &gameObject());
 }
 
 void FishManager::CapacityUpgrage() {
-    if (!Upgrades(*this) || !capacityFish)
+    if (!Upgrades() || !capacityFish)
         return;
-    capacityFish->text = "0/" + std::to_string(upgradeManager->GetCapacity());
+    capacityFish->text = "0/" + std::to_string(upgradeManager_->GetCapacity());
 }
 
 void FishManager::ActivateCapacityText() {
     if (capacityFish)
         capacityFish->gameObject().SetActive(true);
-    if (moneyManager)
-        moneyManager->DiactivateMoneyText();
+    if (moneyManager_)
+        moneyManager_->DiactivateMoneyText();
     inWater_ = true;
 }
 
 void FishManager::DiactivateCapacityText() {
     if (capacityFish)
         capacityFish->gameObject().SetActive(false);
-    if (moneyManager)
-        moneyManager->ActivateMoneyText();
+    if (moneyManager_)
+        moneyManager_->ActivateMoneyText();
     inWater_ = false;
 }
 
@@ -309,12 +314,12 @@ void FishManager::RemoveFishInList(tc::GameObject& gm) {
     world().log().Debug("countFish " + std::to_string(countFish), &gameObject());
 
     const int limit = CapacityOf(*this);
-    if (capacity >= limit || isAnimNextRoom || limit <= 1)
+    if (capacity >= limit || isAnimNextRoom_ || limit <= 1)
         return;
 
-    const int rooms = static_cast<int>(roomFishCount.size());
+    const int rooms = static_cast<int>(roomFishCount_.size());
     if (currentRoom >= 0 && currentRoom < rooms) {
-        const int threshold = roomFishCount[static_cast<std::size_t>(currentRoom)];
+        const int threshold = roomFishCount_[static_cast<std::size_t>(currentRoom)];
         if (capacity >= threshold && currentRoom < rooms - 1) {
             StartRoomChange("1234");
             return;
@@ -358,19 +363,19 @@ void FishManager::StartSurfacing() {
 }
 
 tc::Routine FishManager::NextRoom() {
-    if (harpoonController)
-        harpoonController->Lock();
-    isAnimNextRoom = true;
+    if (harpoonController_)
+        harpoonController_->Lock();
+    isAnimNextRoom_ = true;
     ++currentRoom;
     co_await tc::Wait(1.0f);
 
     ScareFish();
     co_await tc::Wait(1.0f);
 
-    if (platformController)
-        platformController->MoveToNextRoom();
-    if (harpoonController)
-        harpoonController->Swiming();
+    if (platformController_)
+        platformController_->MoveToNextRoom();
+    if (harpoonController_)
+        harpoonController_->Swiming();
     CountRoomFish();
     for (const auto& f : fish)
         if (tc::GameObject* go = f.Get())
@@ -381,9 +386,9 @@ tc::Routine FishManager::NextRoom() {
         SpawnFish(true);
     co_await tc::Wait(2.0f);
 
-    if (harpoonController)
-        harpoonController->Idle();
-    isAnimNextRoom = false;
+    if (harpoonController_)
+        harpoonController_->Idle();
+    isAnimNextRoom_ = false;
 }
 
 void FishManager::ScareFish() {
@@ -396,9 +401,9 @@ void FishManager::ScareFish() {
 // --- haul and sale -----------------------------------------------------------------------------
 
 std::optional<int> FishManager::PriceOf(const std::string& fishId, int multipleCoin) const {
-    if (!levelSetting)
+    if (!levelSetting_)
         return std::nullopt;
-    const std::optional<std::int32_t> earned = levelSetting->GetEarnedFishById(fishId);
+    const std::optional<std::int32_t> earned = levelSetting_->GetEarnedFishById(fishId);
     if (!earned)
         return std::nullopt;
     return static_cast<int>(static_cast<std::int64_t>(*earned) * multipleCoin);
@@ -455,11 +460,11 @@ void FishManager::FinisAnimFish(const EventParam& spPos) {
                             &gameObject());
         return;
     }
-    haulRoutine = StartRoutine(ClearFishCaroutine(*where));
+    haulRoutine_ = StartRoutine(ClearFishCaroutine(*where));
 }
 
 tc::Routine FishManager::ClearFishCaroutine(glm::vec3 spPos) {
-    world().sound().PlayEffect(kDropSound);
+    world().sound().PlayEffect(tc::sounds::kAnimationDropFish);
     tc::Random& random = world().random();
     tc::Tweens& tweens = world().tweens();
     for (std::size_t k = 0; k < fishs.size(); ++k) {
@@ -501,8 +506,8 @@ void FishManager::ClearCapacity() {
         }
         sum += static_cast<float>(*price);
     }
-    if (moneyManager)
-        moneyManager->AddMoney(sum);
+    if (moneyManager_)
+        moneyManager_->AddMoney(sum);
     fishIds.clear();
     CapacityUpgrage();
 }

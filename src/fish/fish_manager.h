@@ -52,29 +52,30 @@ class FishManager : public tc::Component {
     static constexpr float kFlightGap = 0.2f;
     static constexpr float kCounterDepth = 5.0f;
 
-    tc::Ref<LevelSetting> levelSetting;
-    int countFish = 0;  // fish a dive is sized for
-    tc::Ref<UpgradeManager> upgradeManager;
-    tc::Ref<HarpoonController> harpoonController;
-    float totalChanceSum = 0.0f;                // upper bound of the kind draw
+    int countFish = 0;                          // fish a dive is sized for
     std::vector<tc::Ref<tc::GameObject>> fish;  // fish of the current room still in play
     std::vector<CaughtFish> fishIds;            // the catch of this dive
     tc::Ref<tc::Text> capacityFish;             // the catch counter
     int capacity = 0;                           // fish caught so far in this dive
     tc::Ref<Diver> diver;
-    bool isSpawnRareFish = false;  // a gold or diamond fish exists in this dive
-    tc::Ref<MoneyManager> moneyManager;
+    bool isSpawnRareFish = false;                   // a gold or diamond fish exists in this dive
     std::vector<tc::Ref<tc::Transform>> fishs;      // every fish hit in this dive
     std::vector<tc::Ref<tc::Transform>> fishsLast;  // fish of the latest shot, before the flight
     bool isUpDiver = false;                         // surfacing started for this dive
     tc::Ref<tc::GameObject> spawnParent;            // parent and frame of the fish
-    tc::Ref<PlatformController> platformController;
-    int countRoom = 0;  // rooms of this dive, 1 to 5
-    tc::RoutineHandle haulRoutine;
+    int countRoom = 0;                              // rooms of this dive, 1 to 5
     int countFishInRoom = 0;
     int currentRoom = 0;
-    bool isAnimNextRoom = false;     // a room change is under way
-    std::vector<int> roomFishCount;  // catch thresholds, one per room
+
+    // What the others and the tests may read of the dive's state.
+    const tc::Ref<HarpoonController>& harpoonController() const { return harpoonController_; }
+    float totalChanceSum() const { return totalChanceSum_; }  // upper bound of the kind draw
+    const tc::RoutineHandle& haulRoutine() const { return haulRoutine_; }
+    bool isAnimNextRoom() const { return isAnimNextRoom_; }  // a room change is under way
+    // Catch thresholds, one per room.
+    const std::vector<int>& roomFishCount() const { return roomFishCount_; }
+    // The upgrade manager the dive is sized by, looked up again when it is gone.
+    UpgradeManager* Upgrades();
 
     void Awake() override;
     void OnEnable() override;
@@ -99,6 +100,11 @@ class FishManager : public tc::Component {
     glm::vec3 GetPosCapacityText() const;
     // The counter's screen position (the argument is not read).
     glm::vec3 GetPosCapacityText(bool isCanvasPos) const;
+    // The spear struck this fish: it joins the dive's hits and the latest shot's.
+    void AddHitFish(tc::Transform& struck) {
+        fishs.push_back(&struck);
+        fishsLast.push_back(&struck);
+    }
     // At a hit, for every struck fish, after its Stop().
     void RemoveFishInList(tc::GameObject& gm);
     // When a caught fish starts its flight to the counter.
@@ -117,8 +123,8 @@ class FishManager : public tc::Component {
 
     static void Reflect(tc::Reflector& r) {
         r.Field("countFish", &FishManager::countFish);
-        r.Field("capacityFish", &FishManager::capacityFish);
-        r.Field("spawnParent", &FishManager::spawnParent);
+        r.Field("capacityFish", &FishManager::capacityFish).Needed();
+        r.Field("spawnParent", &FishManager::spawnParent).Needed();
         r.Operation("AcivateFish", &FishManager::AcivateFish);
         r.Operation("Upgrade", &FishManager::Upgrade);
         r.Operation("CapacityUpgrage", &FishManager::CapacityUpgrage);
@@ -129,6 +135,16 @@ class FishManager : public tc::Component {
     }
 
   private:
+    tc::Ref<LevelSetting> levelSetting_;
+    tc::Ref<UpgradeManager> upgradeManager_;
+    tc::Ref<HarpoonController> harpoonController_;
+    float totalChanceSum_ = 0.0f;  // upper bound of the kind draw
+    tc::Ref<MoneyManager> moneyManager_;
+    tc::Ref<PlatformController> platformController_;
+    tc::RoutineHandle haulRoutine_;
+    bool isAnimNextRoom_ = false;     // a room change is under way
+    std::vector<int> roomFishCount_;  // catch thresholds, one per room
+
     // Creates one fish of a kind: the rare roll, the template, the copy under spawnParent.
     void CreateFish(const std::string& id, bool isNextRoom);
     // The coins of one caught fish, or nothing when its kind cannot be found (logged).

@@ -38,7 +38,7 @@ class LevelSetting : public tc::Component {
     std::string ValidateContent(std::string& where) const;
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("settingLevelSO", &LevelSetting::settingLevelSO);
+        r.Field("settingLevelSO", &LevelSetting::settingLevelSO).Needed();
         r.Field("fishSO", &LevelSetting::fishSO);
     }
 };

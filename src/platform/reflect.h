@@ -122,6 +122,8 @@ struct FieldDesc {
     std::string name;
     const TypeDesc* type;
     std::function<void*(void*)> access;
+    // A reference the component cannot do without (Reflector::Needed).
+    bool needed = false;
 };
 
 // A public operation callable from buttons and call lists.
@@ -182,6 +184,11 @@ class Reflector {
     Reflector& Field(std::string_view name, F C::*member);
     template <class C>
     Reflector& Operation(std::string_view name, void (C::*fn)());
+    // Marks the field declared just before as a reference the component needs: a scene that
+    // leaves it unset is a content error of the check, and its load logs one error naming the
+    // file, the object and the field.
+    //   r.Field("posJump", &Diver::posJump).Needed();
+    Reflector& Needed();
 
     const std::vector<FieldDesc>& fields() const { return fields_; }
     const std::vector<OperationDesc>& operations() const { return operations_; }

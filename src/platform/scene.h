@@ -13,6 +13,8 @@
 //   destruction are still found in the frame of the destroy call.
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,6 +29,7 @@
 
 #include "platform/ref.h"
 #include "platform/routine.h"
+#include "platform/services.h"
 #include "platform/transform.h"
 
 namespace tc {
@@ -204,6 +207,19 @@ T* ComponentAs(Component& c) {
 }
 }  // namespace detail
 
+namespace detail {
+template <class T>
+T& Installed(const std::shared_ptr<T>& service, const char* slot) {
+    if (!service) {
+        std::fprintf(stderr,
+                     "no %s service in this world's Services: set the slot before its first use\n",
+                     slot);
+        std::abort();
+    }
+    return *service;
+}
+}  // namespace detail
+
 class World {
   public:
     virtual ~World() = default;
@@ -240,19 +256,24 @@ class World {
     virtual void SetTargetFrameRate(int fps) = 0;
     virtual int targetFrameRate() const = 0;
 
-    // --- services (each an interface of its own header)
-    virtual class Input& input() = 0;
-    virtual class Physics& physics() = 0;
-    virtual class Tweens& tweens() = 0;
-    virtual class Sound& sound() = 0;
-    virtual class Haptics& haptics() = 0;
-    virtual class AnalyticsEvents& analyticsEvents() = 0;
-    virtual class AnalyticsProgression& analyticsProgression() = 0;
-    virtual class Clock& clock() = 0;
-    virtual class Random& random() = 0;
-    virtual class Log& log() = 0;
-    virtual class UiSystem& ui() = 0;
-    virtual class CameraSystem& cameras() = 0;
+    // --- services: the run's one bundle (platform/services.h); a read of an empty slot asserts
+    virtual const Services& services() const = 0;
+    Log& log() const { return detail::Installed(services().log, "log"); }
+    Clock& clock() const { return detail::Installed(services().clock, "clock"); }
+    Random& random() const { return detail::Installed(services().random, "random"); }
+    Sound& sound() const { return detail::Installed(services().sound, "sound"); }
+    Haptics& haptics() const { return detail::Installed(services().haptics, "haptics"); }
+    AnalyticsEvents& analyticsEvents() const {
+        return detail::Installed(services().analyticsEvents, "analyticsEvents");
+    }
+    AnalyticsProgression& analyticsProgression() const {
+        return detail::Installed(services().analyticsProgression, "analyticsProgression");
+    }
+    Input& input() const { return detail::Installed(services().input, "input"); }
+    Physics& physics() const { return detail::Installed(services().physics, "physics"); }
+    Tweens& tweens() const { return detail::Installed(services().tweens, "tweens"); }
+    UiSystem& ui() const { return detail::Installed(services().ui, "ui"); }
+    CameraSystem& cameras() const { return detail::Installed(services().cameras, "cameras"); }
 
     // --- look-ups by type
     // Every live T in creation order, active and enabled ones only unless asked; `fn(T&)` returns

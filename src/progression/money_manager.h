@@ -34,7 +34,7 @@ class MoneyManager : public tc::Component {
     void DiactivateMoneyText();
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("moneTxt", &MoneyManager::moneTxt);
+        r.Field("moneTxt", &MoneyManager::moneTxt).Needed();
         r.Field("money", &MoneyManager::money);
     }
 

@@ -6,6 +6,7 @@
 
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
+#include "core/sound_names.h"
 #include "fish/fish_manager.h"
 #include "platform/find_again.h"
 #include "platform/log.h"
@@ -122,47 +123,56 @@ void UpgradeManager::Init() {
 
 // --- shop
 
-void UpgradeManager::UpgradeDepth() {
-    if (!Pay(priceLevelDepth()))
-        return Play("Tap");
-    levelDepth += 1;
-    Data_LoaderController::SetInt(kLevelDepth, levelDepth);
+template <class BeforeRaise, class AfterRaise>
+void UpgradeManager::BuyLevel(float price, int& level, std::string_view key,
+                              BeforeRaise&& beforeRaise, AfterRaise&& afterRaise) {
+    if (!Pay(price))
+        return Play(tc::sounds::kTap);
+    beforeRaise();
+    level += 1;
+    Data_LoaderController::SetInt(key, level);
     UpdateText();
-    if (fishManager)
-        fishManager->Upgrade();
-    Play("UpgradeBtn");
+    afterRaise();
+    Play(tc::sounds::kUpgradeBtn);
+}
+
+void UpgradeManager::UpgradeDepth() {
+    BuyLevel(
+        priceLevelDepth(), levelDepth, kLevelDepth, [] {},
+        [this] {
+            if (fishManager)
+                fishManager->Upgrade();
+        });
 }
 
 void UpgradeManager::UpgradeEarning() {
-    if (!Pay(priceLevelEarning()))
-        return Play("Tap");
-    if (Data_LoaderController::HasKey(kLastEarningUpgrade))
-        lastEarningUpgrade += std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
-    else
-        lastEarningUpgrade = 5.0f;
-    Data_LoaderController::SetFloat(kLastEarningUpgrade, lastEarningUpgrade);
-    levelEarning += 1;
-    Data_LoaderController::SetInt(kLevelEarning, levelEarning);
-    UpdateText();
-    Play("UpgradeBtn");
+    BuyLevel(
+        priceLevelEarning(), levelEarning, kLevelEarning,
+        [this] {
+            if (Data_LoaderController::HasKey(kLastEarningUpgrade))
+                lastEarningUpgrade +=
+                    std::pow(earnedMultiplicator, static_cast<float>(levelEarning));
+            else
+                lastEarningUpgrade = 5.0f;
+            Data_LoaderController::SetFloat(kLastEarningUpgrade, lastEarningUpgrade);
+        },
+        [] {});
 }
 
 void UpgradeManager::UpgradeCapacity() {
-    if (!Pay(priceLevelCapacity()))
-        return Play("Tap");
-    levelCapacity += 1;
-    Data_LoaderController::SetInt(kLevelCapacity, levelCapacity);
-    UpdateText();
-    if (fishManager)
-        fishManager->CapacityUpgrage();
-    Play("UpgradeBtn");
-    if (fishManager)
-        fishManager->Upgrade();
+    BuyLevel(
+        priceLevelCapacity(), levelCapacity, kLevelCapacity, [] {},
+        [this] {
+            if (fishManager) {
+                fishManager->CapacityUpgrage();
+                fishManager->Upgrade();
+            }
+        });
 }
 
 void UpgradeManager::UpgradeLocation() {
     if (levelDepth < LocationDepthLevel())
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     // Without the loader the next scene could never load: the money and the location number
     // would be spent on a location the player never reaches. Refuse before taking anything.
     if (!LevelManager::Instance) {
@@ -170,15 +180,15 @@ void UpgradeManager::UpgradeLocation() {
             "UpgradeManager: no LevelManager is running, the new location cannot be loaded; "
             "nothing was bought",
             &gameObject());
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     }
     if (!Pay(priceLocation()))
-        return Play("Tap");
+        return Play(tc::sounds::kTap);
     levelLocation += 1;
     Data_LoaderController::SetInt(kLevelLocation, levelLocation);
     UpdateText();
     LevelManager::Instance->NextLevel();
-    Play("UpgradeBtn");
+    Play(tc::sounds::kUpgradeBtn);
 }
 
 bool UpgradeManager::Pay(float price) {
@@ -186,7 +196,7 @@ bool UpgradeManager::Pay(float price) {
     return money && money->MinusMoney(price);
 }
 
-void UpgradeManager::Play(const char* effect) {
+void UpgradeManager::Play(std::string_view effect) {
     world().sound().PlayEffect(effect);
 }
 

@@ -7,6 +7,8 @@
 // Economy numbers are single-precision floats: prices are 1.25^level x 150 computed with
 // std::pow(float, float); only the button texts round them, half to even.
 
+#include <string_view>
+
 #include "platform/reflect.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
@@ -112,5 +114,11 @@ class UpgradeManager : public tc::Component {
     void UpdateText();
     // Takes a price off the balance; false when it cannot be paid.
     bool Pay(float price);
-    void Play(const char* effect);
+    void Play(std::string_view effect);
+    // One level bought in the shop: the price is paid (a tap sounds when it cannot be), then
+    // `beforeRaise`, `level` up by one and saved under `key`, the shop's texts, `afterRaise`,
+    // and the purchase sounds.
+    template <class BeforeRaise, class AfterRaise>
+    void BuyLevel(float price, int& level, std::string_view key, BeforeRaise&& beforeRaise,
+                  AfterRaise&& afterRaise);
 };

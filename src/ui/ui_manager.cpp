@@ -4,6 +4,7 @@
 
 #include "core/data_loader_controller.h"
 #include "core/number_text.h"
+#include "core/sound_names.h"
 #include "platform/find_again.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
@@ -23,7 +24,6 @@ constexpr const char* kVibroKey = "vibro";
 // Switches, stored as 1 (on) or 0 (off).
 const Data_LoaderController::RangeRegistration kSwitchRanges[] = {
     {kSoundKey, {0, 1}}, {kMusicKey, {0, 1}}, {kVibroKey, {0, 1}}};
-constexpr const char* kTap = "Tap";
 constexpr const char* kSettingTweens = "OpenSetting";
 
 constexpr float kDepthFadeIn = 0.2f;
@@ -157,7 +157,7 @@ void UIManager::FlipSetting(bool& flag, const char* key, void (tc::Sound::*mute)
     Data_LoaderController::SetBool(key, flag);
     if (mute)
         (world().sound().*mute)(!flag);
-    world().sound().PlayEffect(kTap);
+    world().sound().PlayEffect(tc::sounds::kTap);
     ShowToggle(on, off, flag);
 }
 

@@ -81,18 +81,18 @@ class UIManager : public tc::Component, public tc::RegisteredInstance<UIManager>
     void SpawnFloatText(const std::string& txt, const glm::vec3& pos);
 
     static void Reflect(tc::Reflector& r) {
-        r.Field("patternFloatText", &UIManager::patternFloatText);
-        r.Field("canvas", &UIManager::canvas);
-        r.Field("depth", &UIManager::depth);
+        r.Field("patternFloatText", &UIManager::patternFloatText).Needed();
+        r.Field("canvas", &UIManager::canvas).Needed();
+        r.Field("depth", &UIManager::depth).Needed();
         r.Field("activeSound", &UIManager::activeSound);
         r.Field("activeMusic", &UIManager::activeMusic);
         r.Field("activeVibro", &UIManager::activeVibro);
         r.Field("disactiveSound", &UIManager::disactiveSound);
         r.Field("disactiveMusic", &UIManager::disactiveMusic);
         r.Field("disactiveVibro", &UIManager::disactiveVibro);
-        r.Field("startScreen", &UIManager::startScreen);
-        r.Field("offineEarning", &UIManager::offineEarning);
-        r.Field("moneyEarning", &UIManager::moneyEarning);
+        r.Field("startScreen", &UIManager::startScreen).Needed();
+        r.Field("offineEarning", &UIManager::offineEarning).Needed();
+        r.Field("moneyEarning", &UIManager::moneyEarning).Needed();
         r.Operation("ConfirmOfflineEarned", &UIManager::ConfirmOfflineEarned);
         r.Operation("OpenSetting", &UIManager::OpenSetting);
         r.Operation("SoundSetting", &UIManager::SoundSetting);

@@ -42,7 +42,7 @@ using renderer::GameScreen;
 }  // namespace
 
 struct WebGame::State {
-    app::GameHost host;
+    std::unique_ptr<app::GameHost> host;  // made in Start, with the page's own services
     EMSCRIPTEN_WEBGL_CONTEXT_HANDLE gl = 0;
     std::unique_ptr<renderer::WorldRenderer> world;
     std::unique_ptr<renderer::PictureLibrary> pictures;
@@ -78,16 +78,16 @@ struct WebGame::State {
     void BotBeforeFrame() {
         if (!bot || !pressed)
             return;
-        botInput.SetScreenSize(host.input().screenSize());
+        botInput.SetScreenSize(host->input().screenSize());
         if (!BotDone())
             bot->BeforeFrame();
         botInput.BeginFrame();
         if (botInput.GetMouseButtonDown()) {
             if (!BotDone())
-                host.input().Press(botInput.mousePosition());
+                host->input().Press(botInput.mousePosition());
         } else if (botInput.GetMouseButtonUp()) {
-            host.input().MoveTo(botInput.mousePosition());
-            host.input().Release();
+            host->input().MoveTo(botInput.mousePosition());
+            host->input().Release();
         }
     }
 
@@ -126,12 +126,12 @@ struct WebGame::State {
     void Press(glm::vec2 p) {
         touchedPage();
         pressed = true;
-        host.input().Press(p);
+        host->input().Press(p);
     }
-    void MoveTo(glm::vec2 p) { host.input().MoveTo(p); }
+    void MoveTo(glm::vec2 p) { host->input().MoveTo(p); }
     void Release(glm::vec2 p) {
-        host.input().MoveTo(p);
-        host.input().Release();
+        host->input().MoveTo(p);
+        host->input().Release();
     }
     static void touchedPage() {
         // Sound and vibration are allowed only after the player's first gesture.
@@ -198,7 +198,7 @@ EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
         return EM_FALSE;  // the browser's own keys (reload, full screen, ...) stay the browser's
     if (!e->repeat) {
         WebGame::State::touchedPage();
-        s.host.input().TapKey(KeyCode::Space);
+        s.host->input().TapKey(KeyCode::Space);
     }
     return EM_TRUE;  // and the page does not scroll
 }
@@ -243,15 +243,21 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     app::AppOptions options;
     options.contentDir = contentDir;
     options.dataDir = kDataFolder;
-    s.host.UseFileSystem(std::make_unique<FlushingFileSystem>([] { FlushDataFolder(); }));
-    if (!s.host.SetUpHeadless(options, error))
+    const std::shared_ptr<Log> log = app::GameHost::OpenLog(options);
+    Services chosen;
+    chosen.log = log;
+    // The page runs in real time, so the run's clock is the real one (offline earnings, the
+    // save store's stamps and the analytics times alike).
+    chosen.clock = std::make_shared<SystemClock>();
+    chosen.haptics = std::make_shared<VibrationHaptics>();
+    chosen.sound = std::make_shared<OpenAlSound>(*log, DiskContentFiles(contentDir));
+    s.host = std::make_unique<app::GameHost>(chosen);
+    s.host->UseFileSystem(std::make_unique<FlushingFileSystem>([] { FlushDataFolder(); }));
+    if (const Result set = s.host->SetUp(options); !set) {
+        error = set.error;
         return false;
-    EngineWorld& world = s.host.world();
-    // The page runs in real time, so the game's clock is the real one (offline earnings).
-    world.SetClock(std::make_shared<SystemClock>());
-    world.SetHaptics(std::make_shared<VibrationHaptics>());
-    world.SetSound(
-        std::make_shared<OpenAlSound>(*world.logService(), DiskContentFiles(contentDir)));
+    }
+    EngineWorld& world = s.host->world();
 
     s.world = std::make_unique<renderer::WorldRenderer>();
     if (!s.world->Init(error))
@@ -279,7 +285,7 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
         };
         s.bot = std::make_unique<app::bot::BotPlayer>(world, s.botInput, events);
     }
-    s.host.Launch();
+    s.host->Launch();
     s.lastMs = emscripten_get_now();
     return true;
 }
@@ -288,7 +294,7 @@ void WebGame::Frame() {
     State& s = *state_;
     s.Resize();
     const GameScreen screen = GameScreen::Fit(s.drawable);
-    EngineWorld& world = s.host.world();
+    EngineWorld& world = s.host->world();
 
     // Step the engine, unless a save is still on its way to the store: the game goes on only
     // once what it saved is kept. Time spent waiting is not game time.
@@ -297,7 +303,7 @@ void WebGame::Frame() {
     float dt = static_cast<float>((now - s.lastMs) / 1000.0);
     s.lastMs = now;
     if (!Flushing()) {
-        s.host.input().SetScreenSize(glm::vec2(screen.size));
+        s.host->input().SetScreenSize(glm::vec2(screen.size));
         s.BotBeforeFrame();
         world.Tick(std::clamp(dt, 0.0f, EngineWorld::kMaxFrameTime));
         if (!world.LastSceneError().empty()) {
@@ -355,7 +361,7 @@ void WebGame::Leave() {
     State& s = *state_;
     if (s.focused) {
         s.focused = false;
-        s.host.world().SendFocus(false);
+        s.host->world().SendFocus(false);
     }
     FlushDataFolder();
 }
@@ -364,7 +370,7 @@ void WebGame::Return() {
     State& s = *state_;
     if (!s.focused) {
         s.focused = true;
-        s.host.world().SendFocus(true);
+        s.host->world().SendFocus(true);
     }
     s.lastMs = emscripten_get_now();
 }

@@ -233,6 +233,46 @@ const BrokenCase kBroken[] = {
      {{"ui/btn.json", R"({"shape": "star", "color": [1, 1, 1, 1]})"}},
      "ui/btn.json at /shape: expected one of rect, roundedRect, circle"},
     {"NoSoundList", {{"sounds.json", std::nullopt}}, "sounds.json at the top level: missing"},
+    // A game component without a reference it needs: the file, the field and the object.
+    {"DiverWithoutItsLandingPoint",
+     {{"scenes/Cove.json", R"({"objects": [
+         {"name": "Look", "components": [
+             {"type": "PostProcessVolume", "sharedProfile": {"asset": "profiles/up.json"}},
+             {"type": "VirtualCamera"}]},
+         {"name": "Spot"},
+         {"name": "Ship", "components": [{"type": "Diver", "oneStPlayer": {"ref": "Spot"},
+             "posShip": {"ref": "Spot"}, "mainDiver": {"ref": "Spot"}, "glide": {"ref": "Look"},
+             "fog": {"ref": "Spot"}, "island": {"ref": "Spot"}, "fxUnderWater": {"ref": "Spot"},
+             "fxmainDiver": {"ref": "Spot"}, "moodProfileUp": {"asset": "profiles/up.json"},
+             "moodProfileDown": {"asset": "profiles/up.json"}, "moodVolume": {"ref": "Look"}}]}]})"}},
+     "scenes/Cove.json at /objects/2/components/0/posJump: Diver needs a reference here "
+     "(Ref<Transform>) and none is set (on \"Ship\")"},
+    {"HarpoonWithoutItsCamera",
+     {{"scenes/Cove.json", R"({"objects": [
+         {"name": "Spot"},
+         {"name": "Spear", "components": [{"type": "Projectile"}, {"type": "GrappleEffect"}]},
+         {"name": "Gun", "components": [{"type": "HarpoonController",
+             "projectile": {"ref": "Spear"}, "grappleEffect": {"ref": "Spear"},
+             "diverHand": {"ref": "Spot"}, "fxIdle": {"ref": "Spot"}, "fxIdle2": {"ref": "Spot"},
+             "fxSwiming": {"ref": "Spot"}}]}]})"}},
+     "scenes/Cove.json at /objects/2/components/0/camDiver: HarpoonController needs a "
+     "reference here (Ref<VirtualCamera>) and none is set (on \"Gun\")"},
+    {"FishManagerWithoutItsSpawnParent",
+     {{"scenes/Cove.json", R"({"objects": [
+         {"name": "Counter", "components": [{"type": "Text"}]},
+         {"name": "Managers", "components": [{"type": "FishManager",
+             "capacityFish": {"ref": "Counter"}}]}]})"}},
+     "scenes/Cove.json at /objects/1/components/0/spawnParent: FishManager needs a reference "
+     "here (Ref<GameObject>) and none is set (on \"Managers\")"},
+    {"MoneyManagerWithoutItsText",
+     {{"scenes/Cove.json",
+       R"({"objects": [{"name": "Managers", "components": [{"type": "MoneyManager"}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/moneTxt: MoneyManager needs a reference here"},
+    {"LevelSettingWithoutItsTable",
+     {{"scenes/Cove.json", R"({"objects": [{"name": "Level", "components": [
+         {"type": "LevelSetting", "fishSO": [{"asset": "fish/cod.json"}]}]}]})"}},
+     "scenes/Cove.json at /objects/0/components/0/settingLevelSO: LevelSetting needs a "
+     "reference here"},
     {"SyntaxError",
      {{"scenes/Cove.json", "{\"objects\": [\n  {\"name\": \"Look\",, }\n]}"}},
      "scenes/Cove.json at line 2"},

@@ -18,7 +18,7 @@
 #include <thread>
 #include <vector>
 
-#include "../engine/services/temp_folder.h"
+#include "engine/services/temp_folder.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define TC_TESTS_UNDER_ASAN 1

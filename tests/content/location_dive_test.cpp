@@ -119,7 +119,7 @@ TEST_P(LocationDive, SpawnsItsOwnKindsAndSellsTheCatch) {
     }
     EXPECT_GT(earned, 0.0f);
     EXPECT_TRUE(payable.count(std::lround(earned))) << "the sale paid " << earned;
-    EXPECT_FALSE(diver->isJump) << "the diver is back on the ship";
+    EXPECT_FALSE(diver->isJump()) << "the diver is back on the ship";
     EXPECT_TRUE(worldLog->Messages(tc::LogLevel::Error).empty())
         << worldLog->Messages(tc::LogLevel::Error).front();
 }

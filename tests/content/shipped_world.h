@@ -20,6 +20,7 @@
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
+#include "engine/world/services_fixture.h"
 #include "platform/ui.h"
 
 inline const tc::LocalDateTime kNow{2026, 12, 22, 18, 30, 0};
@@ -28,13 +29,11 @@ class ShippedContentTest : public SaveStoreTest {
   protected:
     void SetUp() override {
         SaveStoreTest::SetUp();
-        world.SetLog(worldLog);
-        world.SetSound(sound);
-        world.SetClock(clock);
-        world.SetRandom(std::make_shared<tc::SharedRandom>(1));
-        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
-        world.SetAnalyticsEvents(std::make_shared<tc::RecordingAnalyticsEvents>());
-        world.SetAnalyticsProgression(std::make_shared<tc::RecordingAnalyticsProgression>());
+        world.UseServices(
+            tc_test::RecordingServices({.log = worldLog,
+                                        .clock = clock,
+                                        .random = std::make_shared<tc::SharedRandom>(1),
+                                        .sound = sound}));
         input = tc::InstallEngineSystems(world, 1).input;
         world.SetSceneSource(std::make_shared<tc::FileSceneSource>(
             std::make_shared<tc::DiskContentFiles>(TIDECATCH_CONTENT_DIR)));

@@ -48,7 +48,7 @@ class Ear : public tc::Component {
 class EventBusTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         bus = &world.CreateGameObject("Events").AddComponent<EventManager>();
         a = &Make("a");
         b = &Make("b");

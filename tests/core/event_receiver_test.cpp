@@ -32,7 +32,7 @@ namespace {
 class EventReceiverTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         world.CreateGameObject("Events").AddComponent<EventManager>();
         first = &world.CreateGameObject("First").AddComponent<Bell>();
         second = &world.CreateGameObject("Second").AddComponent<Bell>();

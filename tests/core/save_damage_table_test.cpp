@@ -14,9 +14,9 @@
 
 #include <nlohmann/json.hpp>
 
-#include "../engine/services/fake_file_system.h"
 #include "core/data_loader_controller.h"
 #include "engine/services/capturing_log.h"
+#include "engine/services/fake_file_system.h"
 #include "engine/services/file_prefs.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/prefs_paths.h"

@@ -29,7 +29,7 @@ const std::string kDuplicate =
 class SingletonTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         Jukebox::Instance(nullptr);
     }
     void TearDown() override { Jukebox::Instance(nullptr); }

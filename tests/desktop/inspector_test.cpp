@@ -17,7 +17,7 @@ namespace {
 
 TEST(Inspector, ClaimsOnlyThePressesOnItsWindow) {
     EngineWorld world;
-    world.SetLog(std::make_shared<CapturingLog>());
+    world.UseServices({.log = std::make_shared<CapturingLog>()});
     InstallEngineSystems(world, 1);
     Inspector inspector;
     EXPECT_FALSE(inspector.Covers({100, 100})) << "hidden, it claims nothing";

@@ -29,7 +29,7 @@ TEST_F(DiveCycleTest, TheFlagsFollowThePhasesThroughAWholeDive) {
     ASSERT_TRUE(RunUntil(
         [&] {
             note();
-            if (!diver->isJump && seen.size() > 1)
+            if (!diver->isJump() && seen.size() > 1)
                 return true;
             AimAtNearestFish();
             return false;

@@ -75,8 +75,8 @@ class DiveScene : public DiveWorld {
     }
 
     Flags flags() const {
-        return {diver->isJump, diver->isAnimateCamera, diver->isUnderWater,
-                diver->isAnimateCameraReturn};
+        return {diver->isJump(), diver->isAnimateCamera(), diver->isUnderWater,
+                diver->isAnimateCameraReturn()};
     }
 
     // A press and release at a window point, then the frames of the press and the release.
@@ -125,7 +125,7 @@ class DiveScene : public DiveWorld {
     }
 
     bool HarpoonReady() const {
-        return diver->isUnderWater && !harpoon->isLock && !spear->isMove && !spear->isHit;
+        return diver->isUnderWater && !harpoon->isLock() && !spear->isMove && !spear->isHit;
     }
 
     // When the harpoon is ready, presses at the fish nearest to it (if there is one).
@@ -141,7 +141,7 @@ class DiveScene : public DiveWorld {
     bool HuntUntilBackOnShip(float seconds) {
         return RunUntil(
             [&] {
-                if (!diver->isJump)
+                if (!diver->isJump())
                     return true;
                 AimAtNearestFish();
                 return false;

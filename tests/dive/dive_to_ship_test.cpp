@@ -43,7 +43,7 @@ TEST_F(DiveToShipTest, ADiveOfPressesEndsOnTheShipWithTheCatchSoldAndBothReports
     const glm::vec3 rigAtStart = diver->oneStPlayer->transform().position();
 
     Tap(kOpenScreen);
-    ASSERT_TRUE(diver->isJump);
+    ASSERT_TRUE(diver->isJump());
     // The catch as it stands when the surfacing starts: three fish of 10 coins each, times
     // their multipliers (one of them may be gold or diamond).
     std::vector<CaughtFish> caught;
@@ -51,7 +51,7 @@ TEST_F(DiveToShipTest, ADiveOfPressesEndsOnTheShipWithTheCatchSoldAndBothReports
         [&] {
             if (fishManager->isUpDiver && caught.empty())
                 caught = fishManager->fishIds;
-            if (!diver->isJump)
+            if (!diver->isJump())
                 return true;
             AimAtNearestFish();
             return false;

@@ -21,6 +21,7 @@
 #include "engine/ui/simulated_input.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
+#include "engine/world/services_fixture.h"
 
 namespace dive_test {
 
@@ -31,13 +32,13 @@ inline bool Near(const glm::vec3& a, const glm::vec3& b, float eps = 1e-4f) {
 class DiveWorld : public ::testing::Test {
   protected:
     DiveWorld() {
-        world.SetLog(log);
-        world.SetSound(sound);
-        world.SetHaptics(haptics);
-        world.SetAnalyticsEvents(events);
-        world.SetAnalyticsProgression(progression);
-        world.SetClock(clock);
-        world.SetRandom(random);
+        world.UseServices(tc_test::RecordingServices({.log = log,
+                                                      .clock = clock,
+                                                      .random = random,
+                                                      .sound = sound,
+                                                      .haptics = haptics,
+                                                      .analyticsEvents = events,
+                                                      .analyticsProgression = progression}));
         world.SetLaunchFocus(false);
         input = tc::InstallEngineSystems(world, 7).input;
         tc_test::OpenFreshSaveStore(prefs, *log);

@@ -44,14 +44,14 @@ TEST_F(DiverTest, APressOnAnInterfaceControlStartsNothing) {
     for (int i = 0; i < 3; ++i)
         Tap(kDepthButton);
     Run(0.5f);
-    EXPECT_FALSE(diver->isJump);
+    EXPECT_FALSE(diver->isJump());
     EXPECT_EQ(Data_LoaderController::GetInt("level_number"), stored);
     EXPECT_EQ(Reported("level_start"), 0);
     EXPECT_TRUE(world.FindObjectByName("StartScreen")->activeSelf());
 
     // The next press on open screen is a game press.
     Tap(kOpenScreen);
-    EXPECT_TRUE(diver->isJump);
+    EXPECT_TRUE(diver->isJump());
 }
 
 TEST_F(DiverTest, PressesDuringADiveNeverStartASecondJump) {
@@ -61,7 +61,7 @@ TEST_F(DiverTest, PressesDuringADiveNeverStartASecondJump) {
     int presses = 0;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (!diver->isJump)
+            if (!diver->isJump())
                 return true;
             if (HarpoonReady()) {
                 if (FishController* fish = NearestFish())
@@ -76,7 +76,7 @@ TEST_F(DiverTest, PressesDuringADiveNeverStartASecondJump) {
     EXPECT_GT(presses, 50);
     EXPECT_EQ(Reported("level_start"), 1);
     EXPECT_EQ(Reported("level_finish"), 1);
-    EXPECT_EQ(diver->level_number, 1);
+    EXPECT_EQ(diver->level_number(), 1);
 }
 
 TEST_F(DiverTest, TheDiveCountIsStoredAtTheJumpAndCarriedByBothReports) {
@@ -131,7 +131,7 @@ TEST_F(DiverTest, TheRigIsBackWhereItWasAtTheJumpAfterLanding) {
         bool moved = false, wasUnderWater = false;
         ASSERT_TRUE(RunUntil(
             [&] {
-                if (!diver->isJump)
+                if (!diver->isJump())
                     return true;
                 wasUnderWater = wasUnderWater || diver->isUnderWater;
                 // Once the catch is full, wherever the rooms have taken the rig.
@@ -157,27 +157,27 @@ TEST_F(DiverTest, TheCameraTrackIsFlownInAndBackWithoutClamping) {
     ASSERT_TRUE(RunUntil(
         [&] {
             highest = std::max(highest, glide.pathPosition);
-            return !diver->isAnimateCamera;
+            return !diver->isAnimateCamera();
         },
         3.0f));
     // 1.5 s for the whole track, overshooting by at most one frame's step, handed on as it is.
     EXPECT_GE(highest, 1.0f);
     EXPECT_LT(highest, 1.0f + kFrame / 1.5f + 1e-5f);
-    EXPECT_EQ(diver->camPath, highest);
+    EXPECT_EQ(diver->camPath(), highest);
     EXPECT_EQ(tc::PostProcessVolume::ActiveProfile(world), diver->moodProfileDown.get());
     EXPECT_TRUE(diver->fog->activeSelf());
     EXPECT_FALSE(diver->island->activeSelf());
 
     ASSERT_TRUE(HuntUntilBackOnShip(60.0f));
-    EXPECT_LE(diver->camPath, 0.0f);
-    EXPECT_GT(diver->camPath, -3.0f * kFrame - 1e-5f);
-    EXPECT_EQ(glide.pathPosition, diver->camPath);
+    EXPECT_LE(diver->camPath(), 0.0f);
+    EXPECT_GT(diver->camPath(), -3.0f * kFrame - 1e-5f);
+    EXPECT_EQ(glide.pathPosition, diver->camPath());
     EXPECT_EQ(tc::PostProcessVolume::ActiveProfile(world), diver->moodProfileUp.get());
     EXPECT_FALSE(diver->fog->activeSelf());
     EXPECT_TRUE(diver->island->activeSelf());
 
     // The next flight starts from there.
-    const float start = diver->camPath;
+    const float start = diver->camPath();
     Run(0.5f);
     Tap(kOpenScreen);
     EXPECT_NEAR(glide.pathPosition, start + 2.0f * kFrame / 1.5f, 1e-5f);
@@ -254,7 +254,7 @@ TEST_F(DiverTest, TheDiveKeepsItsTimesMusicAndLooks) {
         [&] {
             if (surfacing < 0.0f && fishManager->isUpDiver)
                 surfacing = world.time();
-            if (!diver->isJump)
+            if (!diver->isJump())
                 return true;
             AimAtNearestFish();
             return false;

@@ -148,7 +148,7 @@ TEST_F(HarpoonTest, ALockHidesTheRopeAtOnceUnlessTheSpearIsBringingFishHome) {
             Run(0.4f);  // home: the rope goes
         }
         EXPECT_FALSE(rope.activeSelf());
-        EXPECT_TRUE(harpoon->isLock);
+        EXPECT_TRUE(harpoon->isLock());
     }
 }
 
@@ -213,7 +213,7 @@ TEST_F(HarpoonTest, SwimmingWidensTheViewTo70In15SecondsAndSettlesAt60At2Seconds
         EXPECT_LE(view.fieldOfView, s.high + 1e-3f) << "at " << s.at;
     }
     harpoon->Idle();
-    EXPECT_FALSE(harpoon->isLock);
+    EXPECT_FALSE(harpoon->isLock());
     EXPECT_TRUE(spear->gameObject().activeSelf());
     EXPECT_TRUE(harpoon->grappleEffect->gameObject().activeSelf());
     EXPECT_FALSE(harpoon->diverHand->activeSelf());

@@ -148,14 +148,14 @@ TEST_F(SpearTest, AHitReturnsIn05SecondsAndStartsTheHaulOnlyThen) {
     Fire();
     Run(0.2f);
     ASSERT_TRUE(spear->isHit);
-    EXPECT_TRUE(harpoon->isLookProjectile);
+    EXPECT_TRUE(harpoon->isLookProjectile());
     EXPECT_EQ(fishManager->fishsLast.size(), 1u);
     Run(0.3f);  // 0.5 s after the hit is not yet over
     EXPECT_TRUE(spear->isHit);
     EXPECT_TRUE(fishManager->fishIds.empty());
     Run(0.2f);
     EXPECT_FALSE(spear->isHit);
-    EXPECT_FALSE(harpoon->isLookProjectile);
+    EXPECT_FALSE(harpoon->isLookProjectile());
     EXPECT_TRUE(Near(spear->transform().localPosition, kRest));
     EXPECT_EQ(fishManager->fishIds.size(), 1u);
 }
@@ -166,10 +166,10 @@ TEST_F(SpearTest, AMissReturnsIn01SecondsWithNoHaulAndTheRopeKeepsFollowing) {
     spear->ReturnToWeapon(false);
     EXPECT_FALSE(spear->isMove);
     EXPECT_FALSE(spear->isHit);
-    EXPECT_TRUE(harpoon->isLookProjectile);
+    EXPECT_TRUE(harpoon->isLookProjectile());
     Run(0.12f);
     EXPECT_TRUE(Near(spear->transform().localPosition, kRest));
-    EXPECT_TRUE(harpoon->isLookProjectile);
+    EXPECT_TRUE(harpoon->isLookProjectile());
     EXPECT_TRUE(fishManager->fishIds.empty());
 }
 

@@ -35,7 +35,7 @@ TEST_F(CatchTest, WithCapacityOneTheFirstCatchSurfacesAndNoRoomChanges) {
     StartDive();
     EXPECT_EQ(fm->countRoom, 1);
     Catch(1);
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
     EXPECT_TRUE(fm->isUpDiver);
     EXPECT_EQ(fm->capacityFish->text, "1/1");
     Run(5.0f);
@@ -46,15 +46,15 @@ TEST_F(CatchTest, WithCapacityOneTheFirstCatchSurfacesAndNoRoomChanges) {
 TEST_F(CatchTest, TheThresholdRuleNeverAppliesInTheLastRoom) {
     Load(/*levelCapacity=*/4);
     StartDive();
-    ASSERT_EQ(fm->roomFishCount, (std::vector<int>{1, 4}));
+    ASSERT_EQ(fm->roomFishCount(), (std::vector<int>{1, 4}));
     Catch(1);
-    EXPECT_TRUE(fm->isAnimNextRoom);
+    EXPECT_TRUE(fm->isAnimNextRoom());
     Run(4.1f);
     ASSERT_EQ(fm->currentRoom, 1);
     ASSERT_EQ(RoomFish().size(), 5u);
     for (int i = 0; i < 3; ++i) {
         Catch(1);
-        EXPECT_FALSE(fm->isAnimNextRoom) << i;
+        EXPECT_FALSE(fm->isAnimNextRoom()) << i;
     }
     EXPECT_FALSE(fm->isUpDiver);
     Catch(1);
@@ -90,7 +90,7 @@ TEST_F(CatchTest, TheRoomChangeRunsItsStepsOnTime) {
     std::vector<FishController*> room = RoomFish();
     const float speed = room[2]->speed;
     Catch(2);
-    EXPECT_TRUE(fm->isAnimNextRoom);
+    EXPECT_TRUE(fm->isAnimNextRoom());
     Run(0.95f);
     EXPECT_FLOAT_EQ(room[2]->speed, speed);
     Run(0.1f);
@@ -100,9 +100,9 @@ TEST_F(CatchTest, TheRoomChangeRunsItsStepsOnTime) {
     EXPECT_LT(platform->transform().position().z, 0.0f);
     EXPECT_EQ(RoomFish().size(), 6u);
     Run(1.8f);
-    EXPECT_TRUE(fm->isAnimNextRoom);
+    EXPECT_TRUE(fm->isAnimNextRoom());
     Run(0.2f);
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
 }
 
 // No aiming or firing from the first step of a room change to its last; the swimming pose
@@ -116,19 +116,19 @@ TEST_F(CatchTest, TheHarpoonIsLockedForTheWholeRoomChange) {
     swimming.SetActive(false);
     harpoon.fxSwiming = &swimming;
     fm->Awake();  // the look-ups of a scene in which the harpoon was there from the start
-    ASSERT_EQ(fm->harpoonController.Get(), &harpoon);
+    ASSERT_EQ(fm->harpoonController().Get(), &harpoon);
     StartDive();
     Catch(2);
-    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_TRUE(harpoon.isLock());
     Run(1.95f);
-    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_TRUE(harpoon.isLock());
     EXPECT_FALSE(swimming.activeSelf());
     Run(0.1f);
     EXPECT_TRUE(swimming.activeSelf());
     Run(1.9f);
-    EXPECT_TRUE(harpoon.isLock);
+    EXPECT_TRUE(harpoon.isLock());
     Run(0.1f);
-    EXPECT_FALSE(harpoon.isLock);
+    EXPECT_FALSE(harpoon.isLock());
 }
 
 TEST_F(CatchTest, ARoomWhoseFishAreAllCaughtBeforeItsThresholdIsLeft) {
@@ -151,7 +151,7 @@ TEST_F(CatchTest, DeadReferencesDoNotKeepARoomFromBeingEmpty) {
     Lose({room[0], room[1]});
     ASSERT_EQ(fm->fish.size(), 3u);  // the list keeps its dead references
     ASSERT_EQ(RoomFish().size(), 1u);
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
 
     Catch(1);  // one fish caught, below the threshold 2, and nothing live is left
     EXPECT_EQ(fm->currentRoom, 1);
@@ -180,7 +180,7 @@ TEST_F(CatchTest, ARoomFilledWithNoFishEndsTheDive) {
     fm->ActivateCapacityText();
     world.Tick(kFrame);
     EXPECT_TRUE(fm->isUpDiver);
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
 }
 
 // With a diver in the scene the room is judged only once it works at depth, and an empty first

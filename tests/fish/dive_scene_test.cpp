@@ -33,7 +33,7 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     Load(/*levelCapacity=*/9);
     ASSERT_EQ(fm->countFish, 10);
     ASSERT_EQ(fm->capacityFish->text, "0/10");
-    ASSERT_FLOAT_EQ(fm->totalChanceSum, 100.0f);
+    ASSERT_FLOAT_EQ(fm->totalChanceSum(), 100.0f);
     const float moneyBefore = money->GetMoney();
 
     // Room 0: tuna, cod, tuna; the cod wins the rare roll as a diamond, the second tuna's gold
@@ -46,13 +46,13 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
 
     StartDive();
     EXPECT_EQ(fm->countRoom, 3);
-    EXPECT_EQ(fm->roomFishCount, (std::vector<int>{2, 2, 6}));
+    EXPECT_EQ(fm->roomFishCount(), (std::vector<int>{2, 2, 6}));
     EXPECT_EQ(fm->countFishInRoom, 3);
     EXPECT_EQ(KindsOf(RoomFish()), (std::vector<Kind>{{"tuna", 1}, {"cod", 5}, {"tuna", 1}}));
     EXPECT_EQ(spawner->rooms.size(), 6u);
 
     Catch(1);  // the first tuna
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
     Run(0.1f);
     EXPECT_EQ(fm->capacityFish->text, "1/10");
 
@@ -60,10 +60,10 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     std::vector<FishController*> room = RoomFish();
     Shoot({room[0]});
     Return();
-    EXPECT_TRUE(fm->isAnimNextRoom);
+    EXPECT_TRUE(fm->isAnimNextRoom());
     EXPECT_EQ(fm->currentRoom, 1);
     Run(4.1f);
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
     EXPECT_NEAR(platform->transform().position().z, -60.0f, 1e-3f);
     ASSERT_EQ(RoomFish().size(), 6u);
     for (FishController* f : RoomFish()) {
@@ -85,7 +85,7 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     // One shot of seven tuna fills the catch; the last room never changes by threshold.
     Catch(7);
     EXPECT_EQ(fm->capacity, 10);
-    EXPECT_FALSE(fm->isAnimNextRoom);
+    EXPECT_FALSE(fm->isAnimNextRoom());
     // The count already holds the whole shot, so the first fish's flight starts the surfacing.
     EXPECT_TRUE(fm->isUpDiver);
     EXPECT_EQ(fm->capacityFish->text, "10/10");
@@ -108,10 +108,10 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     for (const auto& t : fm->fishs)
         thrown.emplace_back(&t->gameObject());
     EventManager::SendEvent("FinisAnimFish", glm::vec3(3.0f, 1.0f, -2.0f));
-    EXPECT_TRUE(fm->haulRoutine.IsRunning());
+    EXPECT_TRUE(fm->haulRoutine().IsRunning());
     EXPECT_EQ(sound->Effects().back(), "animationDropFish");
     Run(6.5f);
-    EXPECT_FALSE(fm->haulRoutine.IsRunning());
+    EXPECT_FALSE(fm->haulRoutine().IsRunning());
     EXPECT_TRUE(fm->fishs.empty());
     EXPECT_TRUE(fm->fish.empty());
     EXPECT_TRUE(std::none_of(thrown.begin(), thrown.end(), [](auto& r) { return bool(r); }));

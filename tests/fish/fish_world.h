@@ -28,6 +28,7 @@
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
+#include "engine/world/services_fixture.h"
 #include "fish/fish_controller.h"
 #include "fish/fish_manager.h"
 #include "fish/level_setting.h"
@@ -72,13 +73,8 @@ class FishWorld : public ::testing::Test {
     static constexpr const char* kScene = "scenes/Lagoon.json";
 
     FishWorld() {
-        world.SetLog(log);
-        world.SetSound(sound);
-        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
-        world.SetAnalyticsEvents(std::make_shared<tc::RecordingAnalyticsEvents>());
-        world.SetAnalyticsProgression(std::make_shared<tc::RecordingAnalyticsProgression>());
-        world.SetClock(clock);
-        world.SetRandom(random);
+        world.UseServices(tc_test::RecordingServices(
+            {.log = log, .clock = clock, .random = random, .sound = sound}));
         world.SetLaunchFocus(false);
         tc::InstallEngineSystems(world, 7);
         tc_test::OpenFreshSaveStore(prefs, *log);
@@ -131,8 +127,7 @@ class FishWorld : public ::testing::Test {
         for (FishController* f : struck) {
             f->transform().SetParent(&spear->transform(), true);
             f->Stop();
-            fm->fishs.push_back(&f->transform());
-            fm->fishsLast.push_back(&f->transform());
+            fm->AddHitFish(f->transform());
             fm->RemoveFishInList(f->gameObject());
         }
     }

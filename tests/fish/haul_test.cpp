@@ -235,9 +235,9 @@ TEST_F(HaulTest, ANewDiveDuringTheThrowStopsItAndClearsItsFish) {
     fm->ClearCapacity();
     EventManager::SendEvent("FinisAnimFish", glm::vec3(0.0f));
     Run(0.6f);
-    ASSERT_TRUE(fm->haulRoutine.IsRunning());
+    ASSERT_TRUE(fm->haulRoutine().IsRunning());
     fm->AcivateFish();
-    EXPECT_FALSE(fm->haulRoutine.IsRunning());
+    EXPECT_FALSE(fm->haulRoutine().IsRunning());
     EXPECT_TRUE(fm->fishs.empty());
     world.Tick(kFrame);
     for (const auto& f : alive)
@@ -248,7 +248,7 @@ TEST_F(HaulTest, ANewDiveDuringTheThrowStopsItAndClearsItsFish) {
 TEST_F(HaulTest, AnEventWithoutAPositionThrowsNothing) {
     Load();
     EventManager::SendEvent("FinisAnimFish", std::string("ship"));
-    EXPECT_FALSE(fm->haulRoutine.IsRunning());
+    EXPECT_FALSE(fm->haulRoutine().IsRunning());
     ASSERT_EQ(Lines(tc::LogLevel::Error).size(), 1u);
     EXPECT_NE(Lines(tc::LogLevel::Error)[0].find("FinisAnimFish"), std::string::npos);
 }

@@ -54,7 +54,7 @@ TEST_F(PopulationTest, TheCapacityDecidesRoomsAndThresholds) {
         fm->Upgrade();
         fm->AcivateFish();
         EXPECT_EQ(fm->countRoom, c.rooms);
-        EXPECT_EQ(fm->roomFishCount, c.thresholds);
+        EXPECT_EQ(fm->roomFishCount(), c.thresholds);
         EXPECT_EQ(fm->currentRoom, 0);
         EXPECT_EQ(fm->countFishInRoom, c.firstRoomFish);
     }
@@ -112,7 +112,7 @@ TEST_F(PopulationTest, TheKindDrawWalksHalfOpenIntervals) {
         UseTable(0, {c.entry});
         fm->ClearFish();
         random->journal.clear();
-        random->Script(0.0f, fm->totalChanceSum, {c.r});
+        random->Script(0.0f, fm->totalChanceSum(), {c.r});
         random->ScriptValues({0.9f});
         fm->SpawnFish(false);
         if (c.kind) {
@@ -136,7 +136,7 @@ TEST_F(PopulationTest, TheSumAndTheDrawMayComeFromDifferentEntries) {
     Load();
     upgrades->levelDepth = 1;
     UseTable(1, {{{"tuna", 60}}, {{"cod", 50}, {"tuna", 50}}});
-    EXPECT_FLOAT_EQ(fm->totalChanceSum, 100.0f);
+    EXPECT_FLOAT_EQ(fm->totalChanceSum(), 100.0f);
     random->Script(0.0f, 100.0f, {59.0f, 60.0f, 99.0f});
     random->ScriptValues({0.9f});
     for (int i = 0; i < 3; ++i)
@@ -147,7 +147,7 @@ TEST_F(PopulationTest, TheSumAndTheDrawMayComeFromDifferentEntries) {
     // L = 2 past an empty entry: the sum comes from the last entry, the draw finds nothing.
     upgrades->levelDepth = 2;
     UseTable(0, {{{"tuna", 1}}, {{"cod", 1}}, {}, {{"tuna", 30}, {"cod", 10}}});
-    EXPECT_FLOAT_EQ(fm->totalChanceSum, 40.0f);
+    EXPECT_FLOAT_EQ(fm->totalChanceSum(), 40.0f);
     fm->ClearFish();
     fm->SpawnFish(false);
     EXPECT_TRUE(fm->fish.empty());

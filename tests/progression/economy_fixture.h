@@ -20,6 +20,7 @@
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
+#include "engine/world/services_fixture.h"
 #include "fish/fish_manager.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
@@ -78,11 +79,8 @@ struct Location {
 class EconomyTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
-        world.SetSound(sound);
-        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
+        world.UseServices(tc_test::RecordingServices({.log = log, .clock = clock, .sound = sound}));
         tc::InstallEngineSystems(world, 7);
-        world.SetClock(clock);
         world.SetLaunchFocus(false);
         auto scenes = std::make_shared<tc::CodeSceneSource>();
         for (const std::string& name : kLocations)

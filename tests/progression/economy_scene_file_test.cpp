@@ -16,6 +16,7 @@
 #include "engine/services/recording_sound.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
+#include "engine/world/services_fixture.h"
 #include "platform/ui.h"
 #include "progression/level_manager.h"
 #include "progression/money_manager.h"
@@ -67,11 +68,8 @@ std::string Location() {
 class EconomySceneFileTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
-        world.SetSound(sound);
-        world.SetHaptics(std::make_shared<tc::RecordingHaptics>());
+        world.UseServices(tc_test::RecordingServices({.log = log, .sound = sound}));
         tc::InstallEngineSystems(world, 7);
-        world.SetClock(std::make_shared<tc::ManualClock>(tc::LocalDateTime{2026, 3, 7, 9, 5, 0}));
         world.SetLaunchFocus(false);
         files->Add("scenes/Startup.json", kStartup);
         files->Add("scenes/Reef.json", Location());

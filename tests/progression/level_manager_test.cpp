@@ -24,7 +24,7 @@ std::string Record(const std::string& ints) {
 class LevelManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         auto scenes = std::make_shared<tc::CodeSceneSource>();
         for (const std::string& name : kFour)
             scenes->Add(name, [](tc::EngineWorld&) {});

@@ -51,7 +51,7 @@ const FlightCase kFlights[] = {
 class FeedbackFlight : public ::testing::TestWithParam<FlightCase> {
   protected:
     void SetUp() override {
-        world.SetLog(std::make_shared<CapturingLog>());
+        world.UseServices({.log = std::make_shared<CapturingLog>()});
         InstallEngineSystems(world, 1);
         GameObject& harpoon = world.CreateGameObject("Harpoon");
         spear = &world.CreateGameObject("Spear", &harpoon.transform());
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(Flights, FeedbackFlight, ::testing::ValuesIn(kFlights),
 
 TEST(FeedbackMarks, AHitIsMarkedWhereTheFishIsAndAMissWhereTheSpearTurned) {
     EngineWorld world;
-    world.SetLog(std::make_shared<CapturingLog>());
+    world.UseServices({.log = std::make_shared<CapturingLog>()});
     InstallEngineSystems(world, 1);
     GameObject& spear = world.CreateGameObject("Spear");
     world.CreateGameObject("Looks").AddComponent<FeedbackLooks>().spear = Ref<GameObject>(&spear);
@@ -116,7 +116,7 @@ TEST(FeedbackMarks, AHitIsMarkedWhereTheFishIsAndAMissWhereTheSpearTurned) {
 
 TEST(FeedbackMarks, PuttingTheSpearAwayAfterACatchSumsTheDiveUp) {
     EngineWorld world;
-    world.SetLog(std::make_shared<CapturingLog>());
+    world.UseServices({.log = std::make_shared<CapturingLog>()});
     InstallEngineSystems(world, 1);
     GameObject& spear = world.CreateGameObject("Spear");
     world.CreateGameObject("Looks").AddComponent<FeedbackLooks>().spear = Ref<GameObject>(&spear);
@@ -150,7 +150,7 @@ TEST(FeedbackMarks, PuttingTheSpearAwayAfterACatchSumsTheDiveUp) {
 
 TEST(LookMotionPose, MovesOnlyThePictureOfWhatItCarries) {
     EngineWorld world;
-    world.SetLog(std::make_shared<CapturingLog>());
+    world.UseServices({.log = std::make_shared<CapturingLog>()});
     InstallEngineSystems(world, 1);
     GameObject& ship = world.CreateGameObject("Ship");
     ship.transform().localPosition = {0.0f, 0.0f, -30.0f};

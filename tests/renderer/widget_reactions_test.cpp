@@ -37,7 +37,7 @@ const CountCase kCounts[] = {
 class CountUp : public ::testing::TestWithParam<CountCase> {
   protected:
     void SetUp() override {
-        world.SetLog(std::make_shared<CapturingLog>());
+        world.UseServices({.log = std::make_shared<CapturingLog>()});
         InstallEngineSystems(world, 1);
         obj = &world.CreateGameObject("Money");
         look.countUp = true;
@@ -86,7 +86,7 @@ TEST(WidgetReaction, TheFirstWholeNumberOfATextIsItsProgress) {
 
 TEST(WidgetReaction, ATextChangePopsAndARefusedPressShakes) {
     EngineWorld world;
-    world.SetLog(std::make_shared<CapturingLog>());
+    world.UseServices({.log = std::make_shared<CapturingLog>()});
     InstallEngineSystems(world, 1);
     GameObject& button = world.CreateGameObject("Depth");
     LookReaction look;

@@ -25,7 +25,7 @@ class WorldRendering : public ::testing::Test {
         std::string why;
         if (!gl_.Open(SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, why))
             GTEST_SKIP() << why;
-        world.SetLog(log);
+        world.UseServices({.log = log});
         InstallEngineSystems(world, 1);
         GameObject& camera = world.CreateGameObject("Main Camera");
         camera.tag = "MainCamera";

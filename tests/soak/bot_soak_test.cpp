@@ -117,7 +117,7 @@ Progress Saved(BotSession& s) {
         p.location = shop->levelLocation;
     }
     if (auto* diver = w.FindObjectOfType<Diver>())
-        p.dives = diver->level_number;
+        p.dives = diver->level_number();
     return p;
 }
 

@@ -23,9 +23,9 @@ using Report = tc::RecordingAnalyticsProgression::Report;
 class AnalyticsManagerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        world.SetLog(log);
-        world.SetAnalyticsEvents(events);
-        world.SetAnalyticsProgression(progression);
+        world.UseServices({.log = log});
+        world.UseServices({.analyticsEvents = events});
+        world.UseServices({.analyticsProgression = progression});
         world.SetLaunchFocus(false);
         auto scenes = std::make_shared<tc::CodeSceneSource>();
         for (const char* name : {"Reef", "Wreck"})

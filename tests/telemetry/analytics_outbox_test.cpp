@@ -40,12 +40,13 @@ struct Game {
     AnalyticsManager* analytics = nullptr;
 
     Game(const std::string& dataFolder, tc::FileSystem& fs) {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         const tc::OutboxContext outboxes{fs, clock, tc::NewSessionId(),
                                          std::make_shared<tc::OutboxFaults>(*log)};
-        world.SetAnalyticsEvents(std::make_shared<tc::JsonlAnalyticsEvents>(dataFolder, outboxes));
-        world.SetAnalyticsProgression(
-            std::make_shared<tc::JsonlAnalyticsProgression>(dataFolder, outboxes));
+        world.UseServices(
+            {.analyticsEvents = std::make_shared<tc::JsonlAnalyticsEvents>(dataFolder, outboxes)});
+        world.UseServices({.analyticsProgression = std::make_shared<tc::JsonlAnalyticsProgression>(
+                               dataFolder, outboxes)});
         analytics = &world.CreateGameObject("Analytics").AddComponent<AnalyticsManager>();
     }
     void Dive(const std::string& scene, const std::string& result) {

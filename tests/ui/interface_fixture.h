@@ -23,6 +23,7 @@
 #include "engine/ui/simulated_input.h"
 #include "engine/ui/ui_event_system.h"
 #include "engine/world/engine_world.h"
+#include "engine/world/services_fixture.h"
 #include "platform/ui.h"
 #include "progression/money_manager.h"
 #include "progression/upgrade_manager.h"
@@ -61,10 +62,8 @@ class InterfaceTest : public ::testing::Test {
     // `first` makes objects that are created before the managers.
     void Build(glm::vec2 window = {1080, 1920}, const std::function<void()>& first = nullptr) {
         world = std::make_unique<tc::EngineWorld>();
-        world->SetLog(log);
-        world->SetSound(sound);
-        world->SetHaptics(haptics);
-        world->SetClock(clock);
+        world->UseServices(tc_test::RecordingServices(
+            {.log = log, .clock = clock, .sound = sound, .haptics = haptics}));
         world->SetLaunchFocus(false);
         pointer = tc::InstallSimulatedInput(*world, window);
         tc::InstallUiSystem(*world);

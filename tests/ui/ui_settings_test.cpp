@@ -126,7 +126,7 @@ TEST_F(InterfaceTest, EachToggleFlipsStoresMutesTapsThenShowsItsPicture) {
                    (pictures.on->enabled() ? "shown" : "hidden") + ", off-picture " +
                    (pictures.off->enabled() ? "shown" : "hidden");
         });
-        world->SetSound(journal);
+        world->UseServices({.sound = journal});
         Frame();
         ui->OpenSetting();
         journal->journal.clear();

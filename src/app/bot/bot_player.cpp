@@ -102,55 +102,71 @@ void BotPlayer::Follow(const Screen& s) {
     summary_.simulatedSeconds = s.time;
     if (!s.location)
         return;
-
-    if (s.scene != scene_ && s.levelLocation >= 1) {
-        scene_ = s.scene;
-        LocationReached reached{s.scene, s.levelLocation, s.time, summary_.dives};
-        summary_.locations.push_back(reached);
-        lastProgress_ = s.time;
-        if (events_.locationReached)
-            events_.locationReached(reached);
-    }
-
-    if (offlineMoneyBefore_ && !s.offlineShown) {
-        const float earned = s.money - *offlineMoneyBefore_;
-        offlineMoneyBefore_.reset();
-        summary_.offlineEarned += earned;
-        summary_.moneyEarned += earned;
-        lastProgress_ = s.time;
-        if (events_.offlineConfirmed)
-            events_.offlineConfirmed(offlineShownAmount_, earned, s.time);
-    }
-
-    if (purchase_) {
-        if (s.scene != purchase_->scene || LevelSum(s) != purchase_->levelsBefore) {
-            bought_.emplace_back(TrackName(purchase_->track));
-            ++summary_.upgradesBought;
-            lastProgress_ = s.time;
-            purchase_.reset();
-        } else if (--purchase_->framesLeft <= 0) {
-            purchase_.reset();  // refused after all; the shop is judged afresh
-        }
-    }
-
-    if (s.diving && !diving_) {
-        diving_ = true;
-        dive_ = DiveRecord{};
-        dive_.location = s.scene;
-        dive_.rooms = 1;
-        dive_.bought = std::move(bought_);
-        bought_.clear();
-        moneyAtStart_ = s.money;
-        locked_ = false;
-        spearFlying_ = false;
-        lastSighting_ = s.time;
-        tracker_.Clear();
-        if (events_.diveStarted)
-            events_.diveStarted(s.diveCount);
-    }
+    FollowLocation(s);
+    FollowOfflineWindow(s);
+    FollowPurchase(s);
+    if (s.diving && !diving_)
+        BeginDive(s);
     if (!diving_)
         return;
+    FollowDive(s);
+    if (!s.diving)
+        EndDive(s);
+}
 
+void BotPlayer::FollowLocation(const Screen& s) {
+    if (s.scene == scene_ || s.levelLocation < 1)
+        return;
+    scene_ = s.scene;
+    LocationReached reached{s.scene, s.levelLocation, s.time, summary_.dives};
+    summary_.locations.push_back(reached);
+    lastProgress_ = s.time;
+    if (events_.locationReached)
+        events_.locationReached(reached);
+}
+
+void BotPlayer::FollowOfflineWindow(const Screen& s) {
+    if (!offlineMoneyBefore_ || s.offlineShown)
+        return;
+    const float earned = s.money - *offlineMoneyBefore_;
+    offlineMoneyBefore_.reset();
+    summary_.offlineEarned += earned;
+    summary_.moneyEarned += earned;
+    lastProgress_ = s.time;
+    if (events_.offlineConfirmed)
+        events_.offlineConfirmed(offlineShownAmount_, earned, s.time);
+}
+
+void BotPlayer::FollowPurchase(const Screen& s) {
+    if (!purchase_)
+        return;
+    if (s.scene != purchase_->scene || LevelSum(s) != purchase_->levelsBefore) {
+        bought_.emplace_back(TrackName(purchase_->track));
+        ++summary_.upgradesBought;
+        lastProgress_ = s.time;
+        purchase_.reset();
+    } else if (--purchase_->framesLeft <= 0) {
+        purchase_.reset();  // refused after all; the shop is judged afresh
+    }
+}
+
+void BotPlayer::BeginDive(const Screen& s) {
+    diving_ = true;
+    dive_ = DiveRecord{};
+    dive_.location = s.scene;
+    dive_.rooms = 1;
+    dive_.bought = std::move(bought_);
+    bought_.clear();
+    moneyAtStart_ = s.money;
+    locked_ = false;
+    spearFlying_ = false;
+    lastSighting_ = s.time;
+    tracker_.Clear();
+    if (events_.diveStarted)
+        events_.diveStarted(s.diveCount);
+}
+
+void BotPlayer::FollowDive(const Screen& s) {
     if (s.harpoonLocked && !locked_)
         ++dive_.rooms;
     locked_ = s.harpoonLocked;
@@ -172,24 +188,24 @@ void BotPlayer::Follow(const Screen& s) {
         dive_.diamond = s.caughtDiamond;
     }
     tracker_.Observe(s.fish, s.time);
+}
 
-    if (!s.diving) {
-        diving_ = false;
-        dive_.dive = s.diveCount;
-        dive_.coins = s.money - moneyAtStart_;
-        dive_.balance = s.money;
-        dive_.levelDepth = s.levelDepth;
-        dive_.levelCapacity = s.levelCapacity;
-        dive_.levelEarning = s.levelEarning;
-        dive_.seconds = s.time;
-        ++summary_.dives;
-        summary_.moneyEarned += dive_.coins;
-        summary_.shots += dive_.shots;
-        summary_.misses += dive_.misses;
-        lastProgress_ = s.time;
-        if (events_.diveEnded)
-            events_.diveEnded(dive_);
-    }
+void BotPlayer::EndDive(const Screen& s) {
+    diving_ = false;
+    dive_.dive = s.diveCount;
+    dive_.coins = s.money - moneyAtStart_;
+    dive_.balance = s.money;
+    dive_.levelDepth = s.levelDepth;
+    dive_.levelCapacity = s.levelCapacity;
+    dive_.levelEarning = s.levelEarning;
+    dive_.seconds = s.time;
+    ++summary_.dives;
+    summary_.moneyEarned += dive_.coins;
+    summary_.shots += dive_.shots;
+    summary_.misses += dive_.misses;
+    lastProgress_ = s.time;
+    if (events_.diveEnded)
+        events_.diveEnded(dive_);
 }
 
 void BotPlayer::Act(const Screen& s) {

@@ -76,7 +76,15 @@ class BotPlayer {
     double lastProgress() const { return lastProgress_; }
 
   private:
+    // What happened since the last look, in steps: the location, the offline window, the
+    // purchase tapped last, then the dive (its start, its rooms, shots and catch, its end).
     void Follow(const Screen& s);
+    void FollowLocation(const Screen& s);
+    void FollowOfflineWindow(const Screen& s);
+    void FollowPurchase(const Screen& s);
+    void BeginDive(const Screen& s);
+    void FollowDive(const Screen& s);
+    void EndDive(const Screen& s);
     void Act(const Screen& s);
     bool Shop(const Screen& s);
     bool Dive(const Screen& s);

@@ -36,8 +36,10 @@ BotSession::~BotSession() {
 bool BotSession::Open(const AppOptions& options, std::string& error,
                       const std::function<void()>& beforeLaunch) {
     host_ = std::make_unique<GameHost>();
-    if (!host_->SetUpHeadless(options, error))
+    if (Result set = host_->SetUp(options); !set) {
+        error = std::move(set.error);
         return false;
+    }
     player_ = std::make_unique<BotPlayer>(host_->world(), host_->input(), events_);
     if (beforeLaunch)
         beforeLaunch();

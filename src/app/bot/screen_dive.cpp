@@ -45,10 +45,10 @@ void ReadDive(EngineWorld& world, glm::vec2 screenSize, Diver& diverRef,
     if (!screen.diveAvailable)
         return;
 
-    screen.diving = diver->isJump;
+    screen.diving = diver->isJump();
     screen.underWater = diver->isUnderWater;
-    screen.diveCount = diver->level_number;
-    screen.harpoonLocked = harpoon->isLock;
+    screen.diveCount = diver->level_number();
+    screen.harpoonLocked = harpoon->isLock();
     screen.fireDelay = harpoon->delayFire;
     screen.harpoonPosition = harpoon->transform().position();
     screen.spearFlying = spear->isMove;

@@ -1,3 +1,11 @@
+// ContentLoader of content_loader.h. Sections, in file order:
+//   helpers              key lists, the texts of syntax and number errors
+//   AssetReferences      references from inside an asset file
+//   ContentLoader::Build one file's build: scopes, objects, prefab instances, fields, checks,
+//                        finding objects by path
+//   ContentLoader        batches, failures, loading scenes and prefabs, the prefab and asset
+//                        caches, the writer
+
 #include "engine/content/content_loader.h"
 
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "engine/content/scene_file_source.h"
 
+#include "engine/reflect/needed_references.h"
 #include "engine/world/engine_world.h"
 #include "platform/assert.h"
 
@@ -18,12 +19,20 @@ bool FileSceneSource::Has(std::string_view name) const {
     return EngineWorld::IsValidSceneName(name) && files_->Exists(SceneFilePath(name));
 }
 
-bool FileSceneSource::Build(std::string_view name, EngineWorld& world, std::string& error) {
-    if (!EngineWorld::IsValidSceneName(name)) {
-        error = "invalid scene name \"" + std::string(name) + "\": use [A-Za-z0-9_-] only";
-        return false;
-    }
-    return LoaderFor(world).LoadScene(SceneFilePath(name), error);
+Result FileSceneSource::Build(std::string_view name, EngineWorld& world) {
+    if (!EngineWorld::IsValidSceneName(name))
+        return Result::Failed("invalid scene name \"" + std::string(name) +
+                              "\": use [A-Za-z0-9_-] only");
+    const std::string path = SceneFilePath(name);
+    std::vector<GameObject*> roots;
+    if (std::string error; !LoaderFor(world).LoadScene(path, error, &roots))
+        return Result::Failed(error.empty() ? "the scene file " + path + " did not load" : error);
+    // The scene plays, but the part that lacks a reference will not: one line says where.
+    for (const MissingReference& m : FindMissingReferences(roots))
+        world.ReportError(path + ": \"" + HierarchyPath(*m.object) + "\" " + m.component + "." +
+                              m.field + " needs a reference (" + m.fieldType + ") and none is set",
+                          m.object);
+    return Result::Ok();
 }
 
 ContentLoader& FileSceneSource::LoaderFor(EngineWorld& world) {

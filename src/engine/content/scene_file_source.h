@@ -27,7 +27,7 @@ class FileSceneSource final : public SceneSource {
     explicit FileSceneSource(std::shared_ptr<const ContentFiles> files);
     // A valid scene name ([A-Za-z0-9_-]+) whose file exists.
     bool Has(std::string_view name) const override;
-    bool Build(std::string_view name, EngineWorld& world, std::string& error) override;
+    Result Build(std::string_view name, EngineWorld& world) override;
     // The loader this source uses for `world` (made on first use).
     ContentLoader& LoaderFor(EngineWorld& world);
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tc {
 
 class EngineWorld;
@@ -22,7 +24,8 @@ class SceneSource {
     // False for a name this source knows nothing of: the load is then refused before the
     // current scene is unloaded.
     virtual bool Has(std::string_view /*name*/) const { return true; }
-    virtual bool Build(std::string_view name, EngineWorld& world, std::string& error) = 0;
+    // Builds the named scene into `world`; a failure says what is wrong and where.
+    virtual Result Build(std::string_view name, EngineWorld& world) = 0;
 };
 
 // Scenes written as code: one builder per name.
@@ -31,14 +34,12 @@ class CodeSceneSource final : public SceneSource {
     using Builder = std::function<void(EngineWorld&)>;
     void Add(std::string name, Builder build) { scenes_[std::move(name)] = std::move(build); }
     bool Has(std::string_view name) const override { return scenes_.count(std::string(name)) > 0; }
-    bool Build(std::string_view name, EngineWorld& world, std::string& error) override {
+    Result Build(std::string_view name, EngineWorld& world) override {
         auto it = scenes_.find(std::string(name));
-        if (it == scenes_.end()) {
-            error = "no scene named \"" + std::string(name) + "\"";
-            return false;
-        }
+        if (it == scenes_.end())
+            return Result::Failed("no scene named \"" + std::string(name) + "\"");
         it->second(world);
-        return true;
+        return Result::Ok();
     }
 
   private:

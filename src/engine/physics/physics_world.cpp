@@ -341,7 +341,7 @@ void PhysicsWorld::RaycastAll(const Ray& ray, std::vector<RaycastHit>& out, floa
 
 std::shared_ptr<PhysicsWorld> InstallPhysics(EngineWorld& world) {
     auto physics = std::make_shared<PhysicsWorld>();
-    world.SetPhysics(physics);
+    world.servicesToInstall().physics = physics;
     world.AddSystem(physics);
     return physics;
 }

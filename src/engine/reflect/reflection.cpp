@@ -79,6 +79,14 @@ void Reflector::AddField(FieldDesc f) {
     fields_.push_back(std::move(f));
 }
 
+Reflector& Reflector::Needed() {
+    TC_ASSERT(!fields_.empty() && (fields_.back().type->kind == FieldKind::ObjectRef ||
+                                   fields_.back().type->kind == FieldKind::AssetRef),
+              "Needed() follows the Field() of a reference: r.Field(\"x\", &T::x).Needed()");
+    fields_.back().needed = true;
+    return *this;
+}
+
 void Reflector::AddOperation(OperationDesc op) {
     for (auto& existing : operations_)
         TC_ASSERT(existing.name != op.name, "a Reflect function names the same operation twice");

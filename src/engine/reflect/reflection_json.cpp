@@ -1,3 +1,8 @@
+// The JSON reader and writer of reflected values (reflection_json.h). Sections, in file order:
+//   helpers           names of kinds, enums and fields for the error texts
+//   JsonFieldReader   failures, fields, values, references, assets, call lists
+//   JsonFieldWriter   references, values, fields, components and assets
+
 #include "engine/reflect/reflection_json.h"
 
 #include <cfloat>

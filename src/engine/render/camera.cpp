@@ -1,3 +1,5 @@
+// Implements Camera of platform/camera.h: its screen size and view.
+
 #include "platform/camera.h"
 
 #include "platform/input.h"

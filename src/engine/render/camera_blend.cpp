@@ -1,3 +1,5 @@
+// Implements the camera blends of platform/camera_blend.h: per-pair durations and the blender.
+
 #include "platform/camera_blend.h"
 
 #include <algorithm>

@@ -40,7 +40,7 @@ void CameraDirector::OnLateUpdate(float dt) {
 
 std::shared_ptr<CameraDirector> InstallCameras(EngineWorld& world) {
     auto director = std::make_shared<CameraDirector>(world);
-    world.SetCameras(director);
+    world.servicesToInstall().cameras = director;
     world.AddSystem(director);
     return director;
 }

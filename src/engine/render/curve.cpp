@@ -1,3 +1,5 @@
+// Implements AnimationCurve of platform/curve.h: keys and evaluation.
+
 #include "platform/curve.h"
 
 #include <algorithm>

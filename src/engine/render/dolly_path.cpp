@@ -1,3 +1,5 @@
+// Implements DollyPath of platform/dolly_path.h: its path and the points along it.
+
 #include "platform/dolly_path.h"
 
 namespace tc {

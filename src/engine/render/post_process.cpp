@@ -1,3 +1,5 @@
+// Implements the post-processing volume of platform/post_process.h: its profile.
+
 #include "platform/post_process.h"
 
 namespace tc {

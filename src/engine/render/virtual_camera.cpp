@@ -1,3 +1,5 @@
+// Implements VirtualCamera and CameraBrain of platform/virtual_camera.h.
+
 #include "platform/virtual_camera.h"
 
 #include "platform/camera.h"

@@ -1,3 +1,6 @@
+// TweenEngine of tween_engine.h. Sections, in file order: slots (the pooled storage), stepping,
+// handle calls, by id, destruction of targets, kinds (what each kind writes per step).
+
 #include "engine/tween/tween_engine.h"
 
 #include <algorithm>
@@ -561,7 +564,7 @@ Tween TweenEngine::Delay(const Object& lifeTarget, float seconds, std::function<
 
 std::shared_ptr<TweenEngine> InstallTweenEngine(EngineWorld& world) {
     auto engine = std::make_shared<TweenEngine>();
-    world.SetTweens(engine);
+    world.servicesToInstall().tweens = engine;
     world.AddSystem(engine);
     return engine;
 }

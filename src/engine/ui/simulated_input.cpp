@@ -60,7 +60,7 @@ void SimulatedInput::BeginFrame() {
 
 std::shared_ptr<SimulatedInput> InstallSimulatedInput(EngineWorld& world, glm::vec2 windowSize) {
     auto input = std::make_shared<SimulatedInput>(windowSize);
-    world.SetInput(input);
+    world.servicesToInstall().input = input;
     world.SetInputPoll([raw = input.get()] { raw->BeginFrame(); });
     return input;
 }

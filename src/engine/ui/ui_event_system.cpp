@@ -132,7 +132,7 @@ void UiEventSystem::OnSceneUnloaded() {
 
 UiEventSystem& InstallUiSystem(EngineWorld& world) {
     auto system = std::make_shared<UiEventSystem>(world);
-    world.SetUi(system);
+    world.servicesToInstall().ui = system;
     world.AddSystem(system);
     return *system;
 }

@@ -1,6 +1,7 @@
 // Implements Component of platform/scene.h: the enable flag and routines. The lifecycle calls
 // come from the world (engine_world.cpp) and the activation rules (game_object.cpp).
 
+#include "engine/world/activation.h"
 #include "engine/world/engine_world.h"
 #include "platform/assert.h"
 #include "platform/scene.h"
@@ -17,13 +18,10 @@ void Component::SetEnabled(bool e) {
     if (!IsAlive() || !owner || !engine_.awoken || owner->isTemplate() ||
         owner->activationPending() || !owner->activeInHierarchy())
         return;
-    if (e && !engine_.enabledCalled) {
-        engine_.enabledCalled = true;
-        OnEnable();
-    } else if (!e && engine_.enabledCalled) {
-        engine_.enabledCalled = false;
-        OnDisable();
-    }
+    if (e)
+        detail::Enable(*this);
+    else
+        detail::Disable(*this);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -1,4 +1,6 @@
-// Implements engine_world.h, the engine side of World in platform/scene.h.
+// Implements engine_world.h, the engine side of World in platform/scene.h. Sections, in file
+// order: objects (create, destroy, activation batches), scenes, time, the frame (Tick and its
+// phases), application events, services.
 
 #include "engine/world/engine_world.h"
 
@@ -45,7 +47,7 @@ EngineWorld& EngineOf(const GameObject& obj) {
     return *world;
 }
 
-EngineWorld::EngineWorld() = default;
+EngineWorld::EngineWorld(Services services) : services_(std::move(services)) {}
 
 EngineWorld::~EngineWorld() {
     // Shut down like a quit: every scene object gets OnDisable/OnDestroy while the services and
@@ -147,12 +149,8 @@ void EngineWorld::DestroyObjectNow(GameObject& root) {
     std::vector<GameObject*> subtree;
     detail::CollectHierarchy(root, subtree);
     const std::vector<Component*> comps = ComponentsOf(subtree);
-    for (Component* c : comps) {
-        if (c->IsAlive() && EngineState::Of(*c).enabledCalled) {
-            EngineState::Of(*c).enabledCalled = false;
-            c->OnDisable();
-        }
-    }
+    for (Component* c : comps)
+        detail::Disable(*c);
     for (Component* c : comps) {
         const bool selfDestroying = std::find(dyingComponents_.begin(), dyingComponents_.end(),
                                               c) != dyingComponents_.end();
@@ -188,10 +186,7 @@ void EngineWorld::DestroyComponentNow(Component& c) {
     if (EngineState::Of(c).owner && IsBeingDestroyed(*EngineState::Of(c).owner))
         return;
     dyingComponents_.push_back(&c);
-    if (EngineState::Of(c).enabledCalled) {
-        EngineState::Of(c).enabledCalled = false;
-        c.OnDisable();
-    }
+    detail::Disable(c);
     if (c.IsAlive() && EngineState::Of(c).awoken)
         c.OnDestroy();
     if (c.IsAlive()) {
@@ -308,9 +303,9 @@ void EngineWorld::LoadSceneNow(const std::string& name) {
     ForSystems([](EngineSystem& s) { s.OnSceneUnloaded(); });
 
     activeScene_ = name;
-    std::string error;
     BeginActivationBatch();
-    const bool ok = sceneSource_->Build(name, *this, error);
+    Result built = sceneSource_->Build(name, *this);
+    const bool ok = static_cast<bool>(built);
     if (!ok) {
         // Nothing half-built stays behind; those objects never had a lifecycle call.
         std::vector<GameObject*> built = batchObjects_;
@@ -323,7 +318,7 @@ void EngineWorld::LoadSceneNow(const std::string& name) {
         ++scenesLoaded_;
         lastSceneError_.clear();
     } else {
-        lastSceneError_ = error.empty() ? "scene \"" + name + "\" failed to build" : error;
+        lastSceneError_ = std::move(built.error);
         ReportError("LoadScene \"" + name + "\": " + lastSceneError_);
     }
 }
@@ -563,34 +558,15 @@ void EngineWorld::SendQuit() {
 // --- services
 
 void EngineWorld::ReportError(std::string_view message, const GameObject* context) {
-    if (log_) {
-        log_->Error(message, context);
+    if (services_.log) {
+        services_.log->Error(message, context);
     } else {
         std::fprintf(stderr, "error: %.*s\n", static_cast<int>(message.size()), message.data());
     }
 }
 
-#define TC_SERVICE_ACCESSOR(Type, accessor, member, setter)                            \
-    Type& EngineWorld::accessor() {                                                    \
-        TC_ASSERT(member, "no " #Type " service installed: call EngineWorld::" #setter \
-                          " before the first use");                                    \
-        return *member;                                                                \
-    }
-
-TC_SERVICE_ACCESSOR(Input, input, input_, SetInput)
-TC_SERVICE_ACCESSOR(Physics, physics, physics_, SetPhysics)
-TC_SERVICE_ACCESSOR(Tweens, tweens, tweens_, SetTweens)
-TC_SERVICE_ACCESSOR(Sound, sound, sound_, SetSound)
-TC_SERVICE_ACCESSOR(Haptics, haptics, haptics_, SetHaptics)
-TC_SERVICE_ACCESSOR(AnalyticsEvents, analyticsEvents, analyticsEvents_, SetAnalyticsEvents)
-TC_SERVICE_ACCESSOR(AnalyticsProgression, analyticsProgression, analyticsProgression_,
-                    SetAnalyticsProgression)
-TC_SERVICE_ACCESSOR(Clock, clock, clock_, SetClock)
-TC_SERVICE_ACCESSOR(Random, random, random_, SetRandom)
-TC_SERVICE_ACCESSOR(Log, log, log_, SetLog)
-TC_SERVICE_ACCESSOR(UiSystem, ui, ui_, SetUi)
-TC_SERVICE_ACCESSOR(CameraSystem, cameras, cameras_, SetCameras)
-
-#undef TC_SERVICE_ACCESSOR
+void EngineWorld::UseServices(Services chosen) {
+    services_ = WithDefaults(std::move(chosen), services_);
+}
 
 }  // namespace tc

@@ -1,8 +1,7 @@
 #pragma once
 // The headless world: owns every scene object, runs the frame loop and hands out the services.
 //
-//   tc::EngineWorld world;
-//   world.SetLog(std::make_shared<MyLog>());          // services the components use
+//   tc::EngineWorld world(services);                  // the run's services (platform/services.h)
 //   world.AddSystem(physicsSystem);                   // subsystems hooked into the frame
 //   world.SetSceneSource(source);                     // where LoadScene gets its contents
 //   world.LoadScene("Startup");
@@ -47,22 +46,9 @@
 
 namespace tc {
 
-class Input;
-class Physics;
-class Tweens;
-class Sound;
-class Haptics;
-class AnalyticsEvents;
-class AnalyticsProgression;
-class Clock;
-class Random;
-class Log;
-class UiSystem;
-class CameraSystem;
-
 class EngineWorld final : public World {
   public:
-    EngineWorld();
+    explicit EngineWorld(Services services = {});
     ~EngineWorld() override;
     EngineWorld(const EngineWorld&) = delete;
     EngineWorld& operator=(const EngineWorld&) = delete;
@@ -146,36 +132,15 @@ class EngineWorld final : public World {
 
     RoutineScheduler& routines() { return routines_; }
 
-    // --- services: set once by the app or the test; a missing one asserts on first use.
-    void SetInput(std::shared_ptr<Input> s) { input_ = std::move(s); }
-    void SetPhysics(std::shared_ptr<Physics> s) { physics_ = std::move(s); }
-    void SetTweens(std::shared_ptr<Tweens> s) { tweens_ = std::move(s); }
-    void SetSound(std::shared_ptr<Sound> s) { sound_ = std::move(s); }
-    void SetHaptics(std::shared_ptr<Haptics> s) { haptics_ = std::move(s); }
-    void SetAnalyticsEvents(std::shared_ptr<AnalyticsEvents> s) { analyticsEvents_ = std::move(s); }
-    void SetAnalyticsProgression(std::shared_ptr<AnalyticsProgression> s) {
-        analyticsProgression_ = std::move(s);
-    }
-    void SetClock(std::shared_ptr<Clock> s) { clock_ = std::move(s); }
-    void SetRandom(std::shared_ptr<Random> s) { random_ = std::move(s); }
-    void SetLog(std::shared_ptr<Log> s) { log_ = std::move(s); }
-    void SetUi(std::shared_ptr<UiSystem> s) { ui_ = std::move(s); }
-    void SetCameras(std::shared_ptr<CameraSystem> s) { cameras_ = std::move(s); }
-
-    Input& input() override;
-    Physics& physics() override;
-    Tweens& tweens() override;
-    Sound& sound() override;
-    Haptics& haptics() override;
-    AnalyticsEvents& analyticsEvents() override;
-    AnalyticsProgression& analyticsProgression() override;
-    Clock& clock() override;
-    Random& random() override;
-    Log& log() override;
-    UiSystem& ui() override;
-    CameraSystem& cameras() override;
-    // The installed service or null, for code that can do without one.
-    const std::shared_ptr<Log>& logService() const { return log_; }
+    // --- services: the run's bundle (platform/services.h), chosen before the first frame.
+    const Services& services() const override { return services_; }
+    // Takes the slots `chosen` fills and keeps the others. Choose them before their first use;
+    // a slot set again replaces the one before (a test swapping in a recording).
+    void UseServices(Services chosen);
+    // Engine use: an engine system fills its own slot when it is installed.
+    Services& servicesToInstall() { return services_; }
+    // The installed log or null, for code that can do without one.
+    const std::shared_ptr<Log>& logService() const { return services_.log; }
 
     // Engine use (GameObject and Component call these).
     void RegisterComponent(Component& c);
@@ -262,18 +227,7 @@ class EngineWorld final : public World {
     std::vector<std::shared_ptr<EngineSystem>> systems_;
     RoutineScheduler routines_;
 
-    std::shared_ptr<Input> input_;
-    std::shared_ptr<Physics> physics_;
-    std::shared_ptr<Tweens> tweens_;
-    std::shared_ptr<Sound> sound_;
-    std::shared_ptr<Haptics> haptics_;
-    std::shared_ptr<AnalyticsEvents> analyticsEvents_;
-    std::shared_ptr<AnalyticsProgression> analyticsProgression_;
-    std::shared_ptr<Clock> clock_;
-    std::shared_ptr<Random> random_;
-    std::shared_ptr<Log> log_;
-    std::shared_ptr<UiSystem> ui_;
-    std::shared_ptr<CameraSystem> cameras_;
+    Services services_;
 };
 
 // The EngineWorld an object lives in (every World in this engine is one).

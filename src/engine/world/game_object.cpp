@@ -30,6 +30,32 @@ std::vector<Component*> SnapshotComponents(const std::vector<GameObject*>& objec
 
 namespace detail {
 
+void Wake(Component& c) {
+    ComponentEngineState& state = EngineState::Of(c);
+    if (!c.IsAlive() || state.awoken || !IsLive(c.gameObject()) ||
+        !c.gameObject().activeInHierarchy())
+        return;
+    state.awoken = true;
+    c.Awake();
+}
+
+void Enable(Component& c) {
+    ComponentEngineState& state = EngineState::Of(c);
+    if (!c.IsAlive() || !state.awoken || !c.enabled() || state.enabledCalled ||
+        !IsLive(c.gameObject()) || !c.gameObject().activeInHierarchy())
+        return;
+    state.enabledCalled = true;
+    c.OnEnable();
+}
+
+void Disable(Component& c) {
+    ComponentEngineState& state = EngineState::Of(c);
+    if (!c.IsAlive() || !state.enabledCalled)
+        return;
+    state.enabledCalled = false;
+    c.OnDisable();
+}
+
 void CollectHierarchy(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     // Index loop: the children list of `out`'s objects is read, never changed, here.
@@ -47,21 +73,10 @@ void ActivateObjects(const std::vector<GameObject*>& objects) {
         active.push_back(obj);
     }
     const std::vector<Component*> comps = SnapshotComponents(active);
-    for (Component* c : comps) {
-        if (c->IsAlive() && !EngineState::Of(*c).awoken && IsLive(c->gameObject()) &&
-            c->gameObject().activeInHierarchy()) {
-            EngineState::Of(*c).awoken = true;
-            c->Awake();
-        }
-    }
-    for (Component* c : comps) {
-        if (c->IsAlive() && EngineState::Of(*c).awoken && c->enabled() &&
-            !EngineState::Of(*c).enabledCalled && IsLive(c->gameObject()) &&
-            c->gameObject().activeInHierarchy()) {
-            EngineState::Of(*c).enabledCalled = true;
-            c->OnEnable();
-        }
-    }
+    for (Component* c : comps)
+        Wake(*c);
+    for (Component* c : comps)
+        Enable(*c);
 }
 
 void HierarchyActiveChanged(GameObject& root, bool nowActive) {
@@ -80,12 +95,8 @@ void HierarchyActiveChanged(GameObject& root, bool nowActive) {
         return;
     }
     const std::vector<Component*> comps = SnapshotComponents(subtree);
-    for (Component* c : comps) {
-        if (c->IsAlive() && EngineState::Of(*c).enabledCalled) {
-            EngineState::Of(*c).enabledCalled = false;
-            c->OnDisable();
-        }
-    }
+    for (Component* c : comps)
+        Disable(*c);
     RoutineScheduler& routines = EngineOf(root).routines();
     for (Component* c : comps)
         routines.StopAll(*c);
@@ -130,13 +141,8 @@ void GameObject::Attach(std::unique_ptr<Component> c, std::uint8_t updatePhases)
     if (!IsLive(*this) || !activeInHierarchy())
         return;
     engine_.everActivated = true;
-    EngineState::Of(comp).awoken = true;
-    comp.Awake();
-    if (comp.IsAlive() && comp.enabled() && !EngineState::Of(comp).enabledCalled && IsLive(*this) &&
-        activeInHierarchy()) {
-        EngineState::Of(comp).enabledCalled = true;
-        comp.OnEnable();
-    }
+    detail::Wake(comp);
+    detail::Enable(comp);
 }
 
 std::unique_ptr<Component> GameObject::Detach(Component& c) {

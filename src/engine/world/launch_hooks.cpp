@@ -1,3 +1,5 @@
+// Implements the launch hook registry of platform/launch_hooks.h.
+
 #include "platform/launch_hooks.h"
 
 namespace tc {

@@ -108,7 +108,7 @@ class Film {
         for (int dive = 1; dive <= options_.dives; ++dive) {
             // On the ship until the bot's tap starts the jump.
             int waited = 0;
-            while (!diver->isJump) {
+            while (!diver->isJump()) {
                 if (++waited > 60 * 30) {
                     error = name + ": the bot did not dive within 30 s";
                     return false;
@@ -118,7 +118,7 @@ class Film {
             tc::film::Box box = tc::film::LocationBox(world_, kBoxMargin);
             box.Add(spots.Grown(kBoxMargin));
             const bool sheet = !options_.sheet.empty() && sheet_.empty() && dive == 1;
-            for (int frame = 0; diver->isJump; ++frame) {
+            for (int frame = 0; diver->isJump(); ++frame) {
                 if (frame > kMaxDiveFrames) {
                     error = name + ": a dive did not end within 120 s";
                     return false;
@@ -358,7 +358,11 @@ int main(int argc, char** argv) {
     game.reset = true;
     game.startTime = "06/01/2026 12:00:00";
     tc::app::GameHost host;
-    if (!host.SetUpHeadless(game, error) || !window.PrepareDrawing(options.content, error)) {
+    if (const tc::Result set = host.SetUp(game); !set) {
+        std::fprintf(stderr, "dive_film: %s\n", set.error.c_str());
+        return 1;
+    }
+    if (!window.PrepareDrawing(options.content, error)) {
         std::fprintf(stderr, "dive_film: %s\n", error.c_str());
         return 1;
     }

@@ -72,13 +72,26 @@ class FileScenes : public ::testing::Test {
         files->Add("scenes/Good.json", kPartners);
         files->Add("scenes/Broken.json", R"({"objects": [{"name": "A"}, {"name": 5}]})");
         world.SetSceneSource(source);
-        world.SetLog(log);
+        world.UseServices({.log = log});
     }
     std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     std::shared_ptr<MemoryContentFiles> files = std::make_shared<MemoryContentFiles>();
     std::shared_ptr<FileSceneSource> source = std::make_shared<FileSceneSource>(files);
     EngineWorld world;
 };
+
+TEST_F(FileScenes, ASceneLackingANeededReferencePlaysAndOneErrorSaysWhere) {
+    files->Add("scenes/Lonely.json", R"({"objects": [{"name": "Rig", "children": [
+        {"name": "Hand", "components": [{"type": "RtNeedsPartner"}]}]}]})");
+    world.LoadScene("Lonely");
+    world.Tick(0.02f);
+    world.Tick(0.02f);
+    EXPECT_EQ(world.LastSceneError(), "");
+    EXPECT_NE(world.FindObjectByName("Hand"), nullptr);
+    EXPECT_EQ(log->Messages(LogLevel::Error),
+              (Lines{"scenes/Lonely.json: \"Rig/Hand\" RtNeedsPartner.partner needs a reference "
+                     "(Ref<GameObject>) and none is set"}));
+}
 
 TEST_F(FileScenes, KnowsOnlyValidNamesWithFiles) {
     struct Case {

@@ -32,6 +32,7 @@ void RtLifecycle::OnEnable() {
 TC_REGISTER_COMPONENT(RtTarget);
 TC_REGISTER_COMPONENT(RtEverything);
 TC_REGISTER_COMPONENT(RtLifecycle);
+TC_REGISTER_COMPONENT(RtNeedsPartner);
 TC_REGISTER_ASSET(RtFishKind);
 TC_REGISTER_ASSET(RtKindTable);
 

@@ -177,4 +177,12 @@ class RtLifecycle final : public Component {
     static void Reflect(Reflector& r) { r.Field("partner", &RtLifecycle::partner); }
 };
 
+// A component that cannot do without its partner.
+class RtNeedsPartner final : public Component {
+  public:
+    TC_COMPONENT(RtNeedsPartner)
+    Ref<GameObject> partner;
+    static void Reflect(Reflector& r) { r.Field("partner", &RtNeedsPartner::partner).Needed(); }
+};
+
 }  // namespace tc::test

@@ -40,8 +40,8 @@ void ExpectNear(const glm::vec3& actual, const glm::vec3& expected, float tolera
 class CameraWorld : public ::testing::Test {
   protected:
     CameraWorld() {
-        world.SetLog(log);
-        world.SetInput(std::make_shared<FixedScreen>(glm::vec2(1080, 1920)));
+        world.UseServices({.log = log});
+        world.UseServices({.input = std::make_shared<FixedScreen>(glm::vec2(1080, 1920))});
         director = InstallCameras(world);
         GameObject& cam = world.CreateGameObject("Main Camera");
         cam.tag = "MainCamera";

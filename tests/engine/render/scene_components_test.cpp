@@ -15,7 +15,7 @@ namespace {
 
 class SceneComponents : public ::testing::Test {
   protected:
-    SceneComponents() { world.SetLog(log); }
+    SceneComponents() { world.UseServices({.log = log}); }
     std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
 };

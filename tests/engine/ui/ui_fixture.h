@@ -25,7 +25,7 @@ struct UiWorld {
         : pointer(InstallSimulatedInput(world, window)),
           input(*pointer),
           ui(InstallUiSystem(world)) {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         tweens = InstallTweenEngine(world);
     }
 

@@ -242,17 +242,17 @@ TEST(ApplicationEventsTest, LaunchFocusComesOnceAfterTheFirstScenesStarts) {
                           "a.OnEnable", "a.Start"}));
 }
 
-TEST(ServicesTest, MissingServiceNamesItsSetter) {
+TEST(ServicesTest, MissingServiceNamesItsSlot) {
     EngineWorld world;
-    EXPECT_DEATH(world.sound(), "SetSound");
-    EXPECT_DEATH(world.physics(), "SetPhysics");
-    EXPECT_DEATH(world.log(), "SetLog");
+    EXPECT_DEATH(world.sound(), "no sound service");
+    EXPECT_DEATH(world.physics(), "no physics service");
+    EXPECT_DEATH(world.log(), "no log service");
 }
 
 TEST(ServicesTest, InstalledServiceIsReturned) {
     EngineWorld world;
     auto log = std::make_shared<CapturingLog>();
-    world.SetLog(log);
+    world.UseServices({.log = log});
     World& asGame = world;
     asGame.log().Error("x");
     EXPECT_EQ(log->errors(), 1);

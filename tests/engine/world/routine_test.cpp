@@ -179,7 +179,7 @@ TEST(RoutineTest, InactiveObjectCannotStartOne) {
     Journal j;
     EngineWorld world;
     auto log = std::make_shared<CapturingLog>();
-    world.SetLog(log);
+    world.UseServices({.log = log});
     Host& p = AddHost(world, "p");
     p.gameObject().SetActive(false);
     j.clear();

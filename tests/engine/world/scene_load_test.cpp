@@ -10,7 +10,7 @@ namespace {
 class SceneLoadTest : public ::testing::Test {
   protected:
     SceneLoadTest() {
-        world.SetLog(log);
+        world.UseServices({.log = log});
         world.SetSceneSource(scenes);
         world.SetLaunchFocus(false);
         scenes->Add("First", [this](EngineWorld& w) { AddProbe(w, j, "first").quiet = true; });
@@ -96,10 +96,10 @@ TEST_F(SceneLoadTest, UnknownSceneKeepsTheCurrentOne) {
 TEST_F(SceneLoadTest, FailedBuildLeavesNothingHalfBuilt) {
     struct Broken final : SceneSource {
         Journal* j;
-        bool Build(std::string_view, EngineWorld& w, std::string& error) override {
+        Result Build(std::string_view, EngineWorld& w) override {
             AddProbe(w, *j, "half");
-            error = "scenes/Broken.json: /objects/1/components/0: unknown type \"Nope\"";
-            return false;
+            return Result::Failed(
+                "scenes/Broken.json: /objects/1/components/0: unknown type \"Nope\"");
         }
     };
     auto broken = std::make_shared<Broken>();
