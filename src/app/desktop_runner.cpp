@@ -11,9 +11,9 @@
 #include "app/bot/bot_report.h"
 #include "app/game_host.h"
 #include "app/quit_signals.h"
+#include "desktop/desktop_front_end.h"
 #include "engine/services/data_folder.h"
 #include "engine/services/data_folder_lock.h"
-#include "desktop/desktop_front_end.h"
 #include "engine/ui/simulated_input.h"
 #include "platform/log.h"
 

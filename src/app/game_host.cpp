@@ -125,10 +125,9 @@ Result GameHost::SetUp(const AppOptions& options) {
         const std::string path = SceneFilePath(kStartupScene);
         const ContentRead read = files->ReadFile(path, kMaxSceneFileBytes);
         return Result::Failed(read.kind == ContentRead::Kind::Failed
-                                  ? "the content folder " + options.contentDir + ": " + path +
-                                        " " + read.error
-                                  : "the content folder " + options.contentDir + " has no " +
-                                        path);
+                                  ? "the content folder " + options.contentDir + ": " + path + " " +
+                                        read.error
+                                  : "the content folder " + options.contentDir + " has no " + path);
     }
 
     if (!frontEnd_.clock) {

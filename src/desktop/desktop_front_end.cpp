@@ -10,9 +10,7 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
-#include "renderer/feedback_overlay.h"
 #include "desktop/full_screen.h"
-#include "renderer/game_screen.h"
 #include "desktop/inspector.h"
 #include "desktop/mixer_sound.h"
 #include "desktop/rumble_haptics.h"
@@ -24,6 +22,8 @@
 #include "engine/world/engine_world.h"
 #include "platform/log.h"
 #include "renderer/draw_list_renderer.h"
+#include "renderer/feedback_overlay.h"
+#include "renderer/game_screen.h"
 #include "renderer/gl.h"
 #include "renderer/interface_drawer.h"
 #include "renderer/pictures.h"
@@ -32,13 +32,13 @@
 namespace tc::desktop {
 
 using renderer::DrawListRenderer;
-using renderer::InterfaceDrawer;
-using renderer::PictureLibrary;
-using renderer::ScreenPlacement;
-using renderer::WorldRenderer;
 using renderer::FeedbackOverlay;
 using renderer::GameScreen;
+using renderer::InterfaceDrawer;
+using renderer::PictureLibrary;
 using renderer::PlaceScreen;
+using renderer::ScreenPlacement;
+using renderer::WorldRenderer;
 
 namespace {
 

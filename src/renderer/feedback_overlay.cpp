@@ -6,10 +6,10 @@
 
 #include <imgui.h>
 
-#include "renderer/interface_drawer.h"
 #include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/feedback_looks.h"
+#include "renderer/interface_drawer.h"
 
 namespace tc::renderer {
 

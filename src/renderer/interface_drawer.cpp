@@ -6,13 +6,13 @@
 
 #include <imgui.h>
 
-#include "renderer/game_screen.h"
-#include "renderer/look_motion_pose.h"
 #include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/feedback_looks.h"
 #include "platform/input.h"
 #include "platform/ui.h"
+#include "renderer/game_screen.h"
+#include "renderer/look_motion_pose.h"
 #include "renderer/pictures.h"
 
 namespace tc::renderer {

@@ -1,11 +1,11 @@
 #include "renderer/pictures.h"
 
-#include "renderer/picture_file.h"
 #include "engine/content/content_error.h"
 #include "engine/content/content_files.h"
 #include "platform/log.h"
 #include "platform/scene.h"
 #include "renderer/gl.h"
+#include "renderer/picture_file.h"
 
 namespace tc::renderer {
 

@@ -7,15 +7,12 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/world/engine_state.h"
-#include "renderer/gl.h"
-#include "renderer/look_motion_pose.h"
-#include "renderer/mesh_data.h"
-#include "renderer/shaders.h"
 #include "engine/world/engine_world.h"
 #include "platform/camera.h"
 #include "platform/line.h"
 #include "platform/post_process.h"
 #include "renderer/gl.h"
+#include "renderer/look_motion_pose.h"
 #include "renderer/mesh_data.h"
 #include "renderer/shaders.h"
 

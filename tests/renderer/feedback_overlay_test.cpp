@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
-#include "renderer/feedback_overlay.h"
-#include "renderer/look_motion_pose.h"
 #include "engine/services/capturing_log.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
 #include "platform/feedback_looks.h"
+#include "renderer/feedback_overlay.h"
+#include "renderer/look_motion_pose.h"
 
 namespace tc::renderer {
 namespace {

@@ -12,8 +12,8 @@
 #include <imgui.h>
 
 #include "content/shipped_world.h"
-#include "renderer/game_screen.h"
 #include "desktop/imgui_frame.h"
+#include "renderer/game_screen.h"
 #include "renderer/interface_drawer.h"
 #include "renderer/pictures.h"
 

@@ -8,11 +8,11 @@
 #include <memory>
 #include <string>
 
-#include "renderer/widget_reactions.h"
 #include "engine/services/capturing_log.h"
 #include "engine/world/engine_world.h"
 #include "engine/world/install_engine_systems.h"
 #include "platform/feedback_looks.h"
+#include "renderer/widget_reactions.h"
 
 namespace tc::renderer {
 namespace {

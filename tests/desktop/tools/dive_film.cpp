@@ -27,9 +27,6 @@
 #include "app/game_host.h"
 #include "core/data_loader_controller.h"
 #include "desktop/desktop_front_end.h"
-#include "renderer/game_screen.h"
-#include "renderer/gl.h"
-#include "renderer/world_renderer.h"
 #include "dive/diver.h"
 #include "engine/ui/simulated_input.h"
 #include "film_checks.h"
@@ -37,6 +34,9 @@
 #include "fish/setting_level_so.h"
 #include "platform/camera.h"
 #include "progression/level_manager.h"
+#include "renderer/game_screen.h"
+#include "renderer/gl.h"
+#include "renderer/world_renderer.h"
 
 namespace {
 

@@ -10,7 +10,6 @@
 
 #include <stb/stb_image_write.h>
 
-#include "renderer/mesh_data.h"
 #include "dive/diver.h"
 #include "engine/physics/collision_shapes.h"
 #include "engine/physics/overlap_tests.h"
@@ -21,6 +20,7 @@
 #include "platform/looks.h"
 #include "platform/physics.h"
 #include "platform/virtual_camera.h"
+#include "renderer/mesh_data.h"
 
 namespace tc::film {
 namespace {
