@@ -86,6 +86,12 @@ add_custom_target(tidecatch_package_files ALL DEPENDS ${tidecatch_gzipped})
 install(FILES ${tidecatch_packaging_out}/${TIDECATCH_APP_ID}.desktop DESTINATION share/applications)
 install(FILES ${tidecatch_packaging_out}/${TIDECATCH_APP_ID}.metainfo.xml DESTINATION share/metainfo)
 install(FILES ${tidecatch_packaging_out}/tidecatch.6.gz DESTINATION share/man/man6)
+if(TARGET tidecatch-window)
+    # The window program takes tidecatch's command line (tidecatch runs it for a window run);
+    # its page is tidecatch's.
+    file(CREATE_LINK tidecatch.6.gz ${tidecatch_packaging_out}/tidecatch-window.6.gz SYMBOLIC)
+    install(FILES ${tidecatch_packaging_out}/tidecatch-window.6.gz DESTINATION share/man/man6)
+endif()
 install(FILES ${tidecatch_packaging}/icons/tidecatch.svg
         DESTINATION share/icons/hicolor/scalable/apps)
 foreach(size 16 24 32 48 64 128 256)

@@ -117,7 +117,7 @@ TEST(StreamLog, ALogFileNameThatIsNotAPlainFileIsLeftOut) {
         {"a link to a file elsewhere",
          [](const TempFolder& t, const std::string& p) {
              std::ofstream(t / "elsewhere") << "someone else's";
-             ::symlink((t / "elsewhere").c_str(), p.c_str());
+             ASSERT_EQ(::symlink((t / "elsewhere").c_str(), p.c_str()), 0);
          }},
     };
     for (const auto& c : cases) {
