@@ -433,6 +433,12 @@ TEST(ContentCheck, FilesThatCannotOrMustNotBeReadAreNamedWithTheRealReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+#if defined(__SANITIZE_ADDRESS__)
+        // The sanitizers test whether memory is readable through a pipe of their own, which
+        // needs free descriptors: with none left they report faults that are not there.
+        if (c.noMoreFiles)
+            continue;
+#endif
         Folder f;
         for (const char* dir : {"", "/scenes", "/prefabs", "/fish", "/levels", "/profiles", "/ui"})
             ::chmod((f.dir.path() + dir).c_str(), 0755);
