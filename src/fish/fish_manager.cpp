@@ -19,6 +19,7 @@
 #include "fish/level_spawner.h"
 #include "fish/platform_controller.h"
 #include "platform/camera.h"
+#include "platform/feedback_looks.h"
 #include "platform/find_again.h"
 #include "platform/log.h"
 #include "platform/random.h"
@@ -240,6 +241,10 @@ void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
             "FishManager: the template of kind \"" + tc::OnOneLine(id) + "\" has no FishController",
             &copy);
     }
+    // What the fish will sell for, for the picture's hit mark (a template without the look has
+    // nothing to fill in).
+    if (auto* worth = copy.GetComponent<tc::LookWorth>())
+        worth->coins = PriceOf(id, multiplier).value_or(-1);
     fish.emplace_back(&copy);
     roomReceivedFish_ = true;
 }

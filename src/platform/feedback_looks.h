@@ -15,6 +15,12 @@
 // its rest on the harpoon; a "Fish"-tagged object that it carries is a hit (a burst and `hitText`
 // at the fish), a flight that brings none back a miss (`missText` where it turned). While the spear
 // is shown and no fish has been speared since the window opened, `hintText` pulses above it.
+// A speared fish with a LookWorth says what it is worth instead of `hitText`: `worthText`
+// followed by its coins ("+$12").
+//
+// LookWorth (on the fish templates): the coins a fish brings at the sale, written by the game
+// when it creates the fish, so the picture can show them without knowing the game's data.
+//   {"type": "LookWorth"}
 
 #include <string>
 
@@ -100,6 +106,7 @@ class FeedbackLooks final : public Component {
     glm::vec4 burstColor{1.0f, 0.95f, 0.6f, 1.0f};
     float burstSeconds = 0.5f;
     std::string hitText = "HIT!";
+    std::string worthText = "+$";  // before a speared fish's coins, when it has a LookWorth
     glm::vec4 hitColor{1.0f, 0.85f, 0.3f, 1.0f};
     float textSeconds = 0.9f;
     float textSize = 64.0f;  // reference pixels, like a Text's fontSize
@@ -116,6 +123,7 @@ class FeedbackLooks final : public Component {
         r.Field("burstColor", &FeedbackLooks::burstColor);
         r.Field("burstSeconds", &FeedbackLooks::burstSeconds);
         r.Field("hitText", &FeedbackLooks::hitText);
+        r.Field("worthText", &FeedbackLooks::worthText);
         r.Field("hitColor", &FeedbackLooks::hitColor);
         r.Field("textSeconds", &FeedbackLooks::textSeconds);
         r.Field("textSize", &FeedbackLooks::textSize);
@@ -124,6 +132,15 @@ class FeedbackLooks final : public Component {
         r.Field("hintText", &FeedbackLooks::hintText);
     }
     std::string ValidateContent() const;
+};
+
+class LookWorth final : public Component {
+  public:
+    TC_COMPONENT(LookWorth)
+
+    int coins = -1;  // negative: not known yet (a template, or a fish the game did not price)
+
+    static void Reflect(Reflector& r) { r.Field("coins", &LookWorth::coins); }
 };
 
 }  // namespace tc

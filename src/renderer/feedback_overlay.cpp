@@ -48,6 +48,12 @@ void Word(ImDrawList& list, ImFont* font, float size, ImVec2 centre, const std::
 
 }  // namespace
 
+std::string FeedbackOverlay::WordOf(const FeedbackLooks& looks, const Mark& mark) {
+    if (mark.kind == MarkKind::Miss)
+        return looks.missText;
+    return mark.worth >= 0 ? looks.worthText + std::to_string(mark.worth) : looks.hitText;
+}
+
 void FeedbackOverlay::Watch(EngineWorld& world) {
     FeedbackLooks* looks = LooksOf(world);
     if (!looks) {
@@ -98,7 +104,8 @@ void FeedbackOverlay::Watch(EngineWorld& world) {
         if (known)
             continue;
         carried_.push_back(Ref<GameObject>(&fish));
-        marks_.push_back({MarkKind::Hit, child->position(), now});
+        const LookWorth* worth = fish.GetComponent<LookWorth>();
+        marks_.push_back({MarkKind::Hit, child->position(), now, worth ? worth->coins : -1});
         hitThisFlight_ = true;
         anyHit_ = true;
         ++diveFish_;
@@ -152,7 +159,7 @@ void FeedbackOverlay::Draw(EngineWorld& world, ImDrawList& list, const ScreenPla
             const float alpha = t < 0.6f ? 1.0f : 1.0f - (t - 0.6f) / 0.4f;
             const ImVec2 word(at.x, at.y - (90.0f + kRise * t) * px);
             const bool hit = m.kind == MarkKind::Hit;
-            Word(list, font, looks->textSize * px, word, hit ? looks->hitText : looks->missText,
+            Word(list, font, looks->textSize * px, word, WordOf(*looks, m),
                  Color(hit ? looks->hitColor : looks->missColor, alpha), alpha);
         }
     }

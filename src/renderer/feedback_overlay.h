@@ -2,8 +2,8 @@
 // Draws the scene's FeedbackLooks over the game's picture (platform/feedback_looks.h says what
 // they show): it watches the spear each frame (a flight is the time it spends away from its
 // rest on the harpoon; a "Fish"-tagged child is a fish it carries), turns what it sees into
-// short-lived marks (a burst and a word at a hit, a word at a miss) and draws them with the pulsing
-// hint. It reads the scene and never changes it.
+// short-lived marks (a burst and the fish's worth at a hit, a word at a miss) and draws them with
+// the pulsing hint. It reads the scene and never changes it.
 
 #include <string>
 #include <vector>
@@ -17,6 +17,7 @@ struct ImFont;
 
 namespace tc {
 class EngineWorld;
+class FeedbackLooks;
 class GameObject;
 class Transform;
 }  // namespace tc
@@ -36,8 +37,11 @@ class FeedbackOverlay {
         MarkKind kind;
         glm::vec3 world{0.0f};
         float born = 0.0f;  // game time
+        int worth = -1;     // a hit: the fish's coins, when its LookWorth says (else hitText)
     };
     const std::vector<Mark>& marks() const { return marks_; }
+    // The word a mark shows: the fish's worth at a hit ("+$12"), else the looks' own text.
+    static std::string WordOf(const FeedbackLooks& looks, const Mark& mark);
     // The fish of the last dive with a catch and when its spear was put away (negative: none).
     int summaryFish() const { return summaryFish_; }
     float summaryAt() const { return summaryAt_; }

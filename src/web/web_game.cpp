@@ -19,6 +19,7 @@
 #include "engine/world/engine_world.h"
 #include "platform/log.h"
 #include "renderer/draw_list_renderer.h"
+#include "renderer/feedback_overlay.h"
 #include "renderer/game_screen.h"
 #include "renderer/gl.h"
 #include "renderer/interface_drawer.h"
@@ -48,6 +49,7 @@ struct WebGame::State {
     std::unique_ptr<renderer::PictureLibrary> pictures;
     std::unique_ptr<renderer::InterfaceDrawer> interface;
     std::unique_ptr<renderer::DrawListRenderer> drawLists;
+    renderer::FeedbackOverlay feedback;  // hits, misses, the first-dive hint, the dive's sum
     ImFont* font = nullptr;
     bool imgui = false;
 
@@ -338,6 +340,8 @@ void WebGame::Frame() {
                         static_cast<float>(s.drawable.y - screen.origin.y - screen.size.y)};
     ImGui::PushFont(s.font);
     s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
+    s.feedback.Watch(world);
+    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.font);
     ImGui::PopFont();
     ImGui::Render();
     s.drawLists->Render(*ImGui::GetDrawData(), s.drawable.x, s.drawable.y);

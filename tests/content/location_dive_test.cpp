@@ -1,7 +1,7 @@
 // A scripted dive in every shipped location, played through the finger as a player would: a press
 // on the ship starts the dive, the room fills with that location's own fish kinds (and no other
-// location's), presses at a fish spear it, and the full catch is sold on the ship for the coins of
-// those kinds.
+// location's), each priced for the hit mark at what it sells for, presses at a fish spear it,
+// and the full catch is sold on the ship for the coins of those kinds.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +16,7 @@
 #include "fish/fish_controller.h"
 #include "fish/fish_manager.h"
 #include "platform/camera.h"
+#include "platform/feedback_looks.h"
 #include "progression/money_manager.h"
 #include "test_names.h"
 
@@ -87,6 +88,14 @@ TEST_P(LocationDive, SpawnsItsOwnKindsAndSellsTheCatch) {
         seen.insert(f->idFish);
         EXPECT_TRUE(own.count(f->idFish))
             << "\"" << f->idFish << "\" is not a kind of " << loc.name;
+        // The worth a hit shows is what the fish sells for.
+        const auto kind = std::find_if(loc.kinds.begin(), loc.kinds.end(),
+                                       [&](const Kind& k) { return k.id == f->idFish; });
+        const auto* worth = f->gameObject().GetComponent<tc::LookWorth>();
+        ASSERT_NE(worth, nullptr) << f->idFish << " has no LookWorth";
+        if (kind != loc.kinds.end()) {
+            EXPECT_EQ(worth->coins, kind->earned * f->multipleCoin) << f->idFish;
+        }
     }
 
     // Presses at fish until one is speared and the catch (capacity 1) is full.

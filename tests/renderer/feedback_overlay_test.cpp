@@ -148,6 +148,51 @@ TEST(FeedbackMarks, PuttingTheSpearAwayAfterACatchSumsTheDiveUp) {
     EXPECT_GE(overlay.summaryAt(), 0.0f);
 }
 
+// A speared fish shows what the game priced it at; a fish the game did not price (no LookWorth,
+// or one never filled in) says the looks' own hit word, and a miss keeps its word.
+TEST(FeedbackMarks, AHitShowsTheWorthOfTheSpearedFish) {
+    struct Case {
+        const char* name;
+        bool hasWorth;
+        int coins;
+        const char* word;
+    };
+    const Case cases[] = {
+        {"priced", true, 12, "+$12"},
+        {"a diamond of a dear kind", true, 1125000, "+$1125000"},
+        {"worth nothing", true, 0, "+$0"},
+        {"not filled in", true, -1, "HIT!"},
+        {"no LookWorth", false, 0, "HIT!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EngineWorld world;
+        world.UseServices({.log = std::make_shared<CapturingLog>()});
+        InstallEngineSystems(world, 1);
+        GameObject& spear = world.CreateGameObject("Spear");
+        FeedbackLooks& looks = world.CreateGameObject("Looks").AddComponent<FeedbackLooks>();
+        looks.spear = Ref<GameObject>(&spear);
+        FeedbackOverlay overlay;
+        auto frame = [&] {
+            world.Tick(1.0f / 60.0f);
+            overlay.Watch(world);
+        };
+        frame();
+        spear.transform().localPosition = {0.0f, 0.0f, 10.0f};
+        GameObject& fish = world.CreateGameObject("Fish", &spear.transform());
+        fish.tag = "Fish";
+        if (c.hasWorth)
+            fish.AddComponent<LookWorth>().coins = c.coins;
+        frame();
+        // The fish is sold and gone before the word has faded: the word stays as it was.
+        world.Destroy(fish);
+        frame();
+        ASSERT_EQ(overlay.marks().size(), 1u);
+        EXPECT_EQ(FeedbackOverlay::WordOf(looks, overlay.marks()[0]), c.word);
+        EXPECT_EQ(FeedbackOverlay::WordOf(looks, {Kind::Miss, {}, 0.0f, 12}), "MISS");
+    }
+}
+
 TEST(LookMotionPose, MovesOnlyThePictureOfWhatItCarries) {
     EngineWorld world;
     world.UseServices({.log = std::make_shared<CapturingLog>()});

@@ -8,6 +8,7 @@ namespace tc {
 TC_REGISTER_COMPONENT(LookMotion);
 TC_REGISTER_COMPONENT(FeedbackLooks);
 TC_REGISTER_COMPONENT(LookReaction);
+TC_REGISTER_COMPONENT(LookWorth);
 
 namespace {
 
