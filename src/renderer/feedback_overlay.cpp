@@ -173,7 +173,8 @@ void FeedbackOverlay::Draw(EngineWorld& world, ImDrawList& list, const ScreenPla
     if (summaryAt_ >= 0.0f && now >= summaryAt_ && now - summaryAt_ < looks->summarySeconds) {
         const float t = (now - summaryAt_) / std::max(looks->summarySeconds, 1e-3f);
         const float alpha = t < 0.8f ? 1.0f : 1.0f - (t - 0.8f) / 0.2f;
-        const ImVec2 at = toImGui({screen.size.x * 0.5f, screen.size.y * 0.8f});
+        // Between the location's name and "TAP TO DIVE" on the ship, clear of both.
+        const ImVec2 at = toImGui({screen.size.x * 0.5f, screen.size.y * 0.69f});
         Word(list, font, looks->textSize * px, at,
              std::to_string(summaryFish_) + " " + looks->summaryText, Color(looks->hitColor, alpha),
              alpha);
