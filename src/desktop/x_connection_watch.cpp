@@ -20,6 +20,9 @@ struct WatchState {
     std::function<void()> lastChance;
     std::atomic<bool> windowLost{false};
 #if defined(TIDECATCH_HAVE_X11)
+    // The first error number of the GLX extension, -1 without it: a swap or a make-current on
+    // a destroyed window fails with GLX's own "bad drawable" errors, not the core ones.
+    int glxErrorBase = -1;
     XErrorHandler previousError = nullptr;
     XIOErrorHandler previousIo = nullptr;
 #endif
@@ -27,8 +30,24 @@ struct WatchState {
 std::unique_ptr<WatchState> g_watch;
 
 #if defined(TIDECATCH_HAVE_X11)
+// GLX's error numbers for a drawable or window that is not there (the GLX protocol's
+// GLXBadDrawable, GLXBadCurrentWindow, GLXBadCurrentDrawable and GLXBadWindow), counted from
+// the extension's error base.
+constexpr int kGlxWindowGoneErrors[] = {2, 5, 11, 12};
+
+bool MeansWindowGone(const WatchState& watch, int errorCode) {
+    if (errorCode == BadDrawable || errorCode == BadWindow)
+        return true;
+    if (watch.glxErrorBase < 0)
+        return false;
+    for (int glx : kGlxWindowGoneErrors)
+        if (errorCode == watch.glxErrorBase + glx)
+            return true;
+    return false;
+}
+
 int OnXError(Display* display, XErrorEvent* e) {
-    if (g_watch && (e->error_code == BadDrawable || e->error_code == BadWindow)) {
+    if (g_watch && MeansWindowGone(*g_watch, e->error_code)) {
         g_watch->windowLost = true;
         return 0;
     }
@@ -66,6 +85,9 @@ XConnectionWatch::XConnectionWatch(SDL_Window* window) {
 #endif
     g_watch = std::make_unique<WatchState>();
 #if defined(TIDECATCH_HAVE_X11)
+    int glxOpcode = 0, glxEvent = 0, glxError = 0;
+    if (XQueryExtension(static_cast<Display*>(display_), "GLX", &glxOpcode, &glxEvent, &glxError))
+        g_watch->glxErrorBase = glxError;
     g_watch->previousError = XSetErrorHandler(OnXError);
     g_watch->previousIo = XSetIOErrorHandler(OnXIoError);
 #endif
