@@ -1,20 +1,14 @@
 #include "app/balance/balance_csv.h"
 
-#include <cstdio>
+#include "app/balance/svg_writer.h"
 
 namespace tc::app::balance {
 
 namespace {
 
+// The same short decimals as the picture's ("12.5", "3"), so the two files agree.
 std::string Decimal(double value) {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.2f", value);
-    std::string s = text;
-    while (s.back() == '0')
-        s.pop_back();
-    if (s.back() == '.')
-        s.pop_back();
-    return s == "-0" ? "0" : s;
+    return SvgWriter::Number(value);
 }
 
 // A field with a comma, a quote or a line end is quoted, its quotes doubled.
