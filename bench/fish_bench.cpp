@@ -95,7 +95,7 @@ void BM_DiveStart(benchmark::State& state) {
         l.fish->AcivateFish();
         l.world.Tick(1.0f / 60.0f);  // the fish place themselves; last dive's pieces go
     }
-    state.counters["fish"] = static_cast<double>(l.fish->fish.size());
+    state.counters["fish"] = static_cast<double>(l.fish->fish().size());
 }
 BENCHMARK(BM_DiveStart);
 
@@ -109,7 +109,7 @@ void BM_SwimmingRoomFrame(benchmark::State& state) {
     l.world.Tick(1.0f / 60.0f);
     for (auto _ : state)
         l.world.Tick(1.0f / 60.0f);
-    state.counters["fish"] = static_cast<double>(l.fish->fish.size());
+    state.counters["fish"] = static_cast<double>(l.fish->fish().size());
 }
 BENCHMARK(BM_SwimmingRoomFrame);
 

@@ -94,9 +94,9 @@ class ShippedGame {
         }
         const glm::vec2 screen = host_.input().screenSize();
         host_.input().Tap({screen.x * 0.5f, screen.y * 0.625f});
-        for (int i = 0; i < 60 * 10 && !diver_->isUnderWater; ++i)
+        for (int i = 0; i < 60 * 10 && !diver_->isUnderWater(); ++i)
             Frame();
-        if (!diver_->isUnderWater) {
+        if (!diver_->isUnderWater()) {
             error = "the dive did not reach working depth in 10 s";
             return false;
         }
@@ -114,7 +114,7 @@ class ShippedGame {
         host_.input().Tap(point);
         int frames = 0;
         bool flew = false;
-        for (; frames < 60 * 5 && diver_->isUnderWater; ++frames) {
+        for (; frames < 60 * 5 && diver_->isUnderWater(); ++frames) {
             Frame();
             flew = flew || spear->isMove;
             if (flew && !spear->isMove && !harpoon->isLock())
@@ -133,13 +133,13 @@ class ShippedGame {
 
     // More fish of the location's own kinds in the current room, up to `count` in all.
     void FillRoom(std::size_t count) {
-        for (std::size_t tries = 0; fish_->fish.size() < count && tries < count * 4; ++tries)
+        for (std::size_t tries = 0; fish_->fish().size() < count && tries < count * 4; ++tries)
             fish_->SpawnFish(false);
         Frames(2);  // the new fish take their places
     }
 
-    std::size_t FishInRoom() const { return fish_ ? fish_->fish.size() : 0; }
-    bool UnderWater() const { return diver_ && diver_->isUnderWater; }
+    std::size_t FishInRoom() const { return fish_ ? fish_->fish().size() : 0; }
+    bool UnderWater() const { return diver_ && diver_->isUnderWater(); }
     std::size_t ObjectCount() const {
         std::size_t n = 0;
         host_world().ForEachObject([&](tc::GameObject&) {

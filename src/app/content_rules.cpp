@@ -162,10 +162,16 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
             }
         }
     });
-    for (const MissingReference& m : FindMissingReferences(roots))
-        report(PointerTo(PointerOfComponent(scene, *m.object, m.component, files), m.field),
-               m.component + " needs a reference here (" + m.fieldType +
-                   ") and none is set (on \"" + ObjectPath(*m.object) + "\")");
+    for (const MissingReference& m : FindMissingReferences(roots)) {
+        const std::string at = PointerOfComponent(scene, *m.object, m.component, files);
+        const std::string on = " (on \"" + ObjectPath(*m.object) + "\")";
+        if (m.inScene())
+            report(at, m.component + " needs one " + m.fieldType +
+                           " in the scene and there is none" + on);
+        else
+            report(PointerTo(at, m.field), m.component + " needs a reference here (" + m.fieldType +
+                                               ") and none is set" + on);
+    }
     return problems;
 }
 

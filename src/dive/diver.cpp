@@ -18,6 +18,23 @@
 
 TC_REGISTER_COMPONENT(Diver);
 
+void Diver::Reflect(tc::Reflector& r) {
+    r.Field("oneStPlayer", &Diver::oneStPlayer).Needed();
+    r.Field("posJump", &Diver::posJump).Needed();
+    r.Field("posShip", &Diver::posShip).Needed();
+    r.Field("mainDiver", &Diver::mainDiver).Needed();
+    r.Field("glide", &Diver::glide).Needed();
+    r.Field("fog", &Diver::fog).Needed();
+    r.Field("island", &Diver::island).Needed();
+    r.Field("fxUnderWater", &Diver::fxUnderWater).Needed();
+    r.Field("fxmainDiver", &Diver::fxmainDiver).Needed();
+    r.Field("moodProfileUp", &Diver::moodProfileUp).Needed();
+    r.Field("moodProfileDown", &Diver::moodProfileDown).Needed();
+    r.Field("moodVolume", &Diver::moodVolume).Needed();
+    r.Operation("AnimateCamera", &Diver::AnimateCamera);
+    r.NeedsInScene<FishManager>();
+}
+
 namespace {
 constexpr const char* kDiveCountKey = "level_number";
 // A count of dives: never negative, and it stops at the largest int rather than wrap.
@@ -71,7 +88,7 @@ void Diver::Update() {
 }
 
 void Diver::Jump() {
-    time = world().time();
+    time_ = world().time();
     tc::Tweens& tweens = world().tweens();
     if (mainDiver)
         tweens.LocalRotate(*mainDiver, mainDiver->localEulerAngles() + kHalfTurn, kTurnSeconds);
@@ -108,12 +125,12 @@ tc::Routine Diver::Up() {
     // Runs on the fish manager: it tests that this diver is still there after every wait.
     const tc::Ref<Diver> self = this;
     if (AnalyticsManager::Instance) {
-        const int seconds = static_cast<int>(world().time() - time);  // truncated toward zero
+        const int seconds = static_cast<int>(world().time() - time_);  // truncated toward zero
         AnalyticsManager::Instance->SendLevelFinish(level_number_, world().ActiveSceneName(),
                                                     level_number_, "easy", 1, false, "normal",
                                                     "classic", "win", seconds, 100, 0);
     }
-    isUnderWater = false;
+    isUnderWater_ = false;
 
     co_await tc::Wait(1.0f);
     if (!self)
@@ -191,9 +208,9 @@ void Diver::LandInWater() {
 
 void Diver::ReachWorkingDepth() {
     SetActive(fxUnderWater, true);
-    isUnderWater = true;
+    isUnderWater_ = true;
     if (fishManager_)
-        fishManager_->isUpDiver = false;
+        fishManager_->DiverReachedWorkingDepth();
 }
 
 void Diver::LandOnShip() {

@@ -41,15 +41,16 @@ class Diver final : public tc::Component {
     tc::PostProcessProfileAsset moodProfileUp;
     tc::PostProcessProfileAsset moodProfileDown;
     tc::Ref<tc::PostProcessVolume> moodVolume;
-    bool isUnderWater = false;  // at working depth: the harpoon may fire
-    float time = 0.0f;          // game time at the jump
-
     // The phase of the dive, as the header's list tells it.
     bool isJump() const { return isJump_; }
     bool isAnimateCamera() const { return isAnimateCamera_; }
     bool isAnimateCameraReturn() const { return isAnimateCameraReturn_; }
     // 0 at the ship end of the dive camera's path, 1 at the water end.
     float camPath() const { return camPath_; }
+    // At working depth: the harpoon may fire.
+    bool isUnderWater() const { return isUnderWater_; }
+    // Game time at the jump.
+    float time() const { return time_; }
     // Dives started so far.
     int level_number() const { return level_number_; }
 
@@ -65,26 +66,15 @@ class Diver final : public tc::Component {
     tc::Routine Up();
     void AnimateCamera();
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("oneStPlayer", &Diver::oneStPlayer).Needed();
-        r.Field("posJump", &Diver::posJump).Needed();
-        r.Field("posShip", &Diver::posShip).Needed();
-        r.Field("mainDiver", &Diver::mainDiver).Needed();
-        r.Field("glide", &Diver::glide).Needed();
-        r.Field("fog", &Diver::fog).Needed();
-        r.Field("island", &Diver::island).Needed();
-        r.Field("fxUnderWater", &Diver::fxUnderWater).Needed();
-        r.Field("fxmainDiver", &Diver::fxmainDiver).Needed();
-        r.Field("moodProfileUp", &Diver::moodProfileUp).Needed();
-        r.Field("moodProfileDown", &Diver::moodProfileDown).Needed();
-        r.Field("moodVolume", &Diver::moodVolume).Needed();
-        r.Operation("AnimateCamera", &Diver::AnimateCamera);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
     bool isJump_ = false;
     bool isAnimateCamera_ = false;
     bool isAnimateCameraReturn_ = false;
+    bool isUnderWater_ = false;
+    float time_ = 0.0f;
     tc::Ref<tc::Animator> puppet_;
     float camPath_ = 0.0f;
     tc::Ref<FishManager> fishManager_;

@@ -12,6 +12,21 @@
 
 TC_REGISTER_COMPONENT(HarpoonController);
 
+void HarpoonController::Reflect(tc::Reflector& r) {
+    r.Field("projectile", &HarpoonController::projectile).Needed();
+    r.Field("delayFire", &HarpoonController::delayFire);
+    r.Field("grappleEffect", &HarpoonController::grappleEffect).Needed();
+    r.Field("diverHand", &HarpoonController::diverHand).Needed();
+    r.Field("fxIdle", &HarpoonController::fxIdle).Needed();
+    r.Field("fxIdle2", &HarpoonController::fxIdle2).Needed();
+    r.Field("fxSwiming", &HarpoonController::fxSwiming).Needed();
+    r.Field("camDiver", &HarpoonController::camDiver).Needed();
+    r.Operation("Lock", &HarpoonController::Lock);
+    r.Operation("Swiming", &HarpoonController::Swiming);
+    r.Operation("Idle", &HarpoonController::Idle);
+    r.NeedsInScene<Diver>();
+}
+
 namespace {
 constexpr float kSwimFieldOfView = 70.0f;
 constexpr float kSwimWidenSeconds = 1.5f;
@@ -58,7 +73,7 @@ void HarpoonController::Update() {
         }
         return;
     }
-    if (!diver_ || !diver_->isUnderWater || !projectile)
+    if (!diver_ || !diver_->isUnderWater() || !projectile)
         return;
 
     if (isLookProjectile_ && grappleEffect)

@@ -69,19 +69,8 @@ class HarpoonController final : public tc::Component {
     // Waits 1, 2 or 3 seconds, plays "bubbleStart" and starts the next one.
     tc::Routine BubleSound();
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("projectile", &HarpoonController::projectile).Needed();
-        r.Field("delayFire", &HarpoonController::delayFire);
-        r.Field("grappleEffect", &HarpoonController::grappleEffect).Needed();
-        r.Field("diverHand", &HarpoonController::diverHand).Needed();
-        r.Field("fxIdle", &HarpoonController::fxIdle).Needed();
-        r.Field("fxIdle2", &HarpoonController::fxIdle2).Needed();
-        r.Field("fxSwiming", &HarpoonController::fxSwiming).Needed();
-        r.Field("camDiver", &HarpoonController::camDiver).Needed();
-        r.Operation("Lock", &HarpoonController::Lock);
-        r.Operation("Swiming", &HarpoonController::Swiming);
-        r.Operation("Idle", &HarpoonController::Idle);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
     tc::Ref<tc::Camera> cam_;  // the main camera

@@ -14,6 +14,13 @@
 
 TC_REGISTER_COMPONENT(Projectile);
 
+void Projectile::Reflect(tc::Reflector& r) {
+    r.Field("speed", &Projectile::speed);
+    r.Field("distanceForwardFish", &Projectile::distanceForwardFish);
+    r.NeedsInScene<HarpoonController>();
+    r.NeedsInScene<FishManager>();
+}
+
 namespace {
 constexpr float kShakeIntensity = 0.3f;
 constexpr float kShakeSeconds = 0.5f;
@@ -93,7 +100,7 @@ void Projectile::CheckForwardFish() {
         tc::Ref<tc::Transform> fishTransform = hit.transform;
         if (!fishTransform || !fishTransform->gameObject().CompareTag(kFishTag))
             continue;
-        if (fishManager && Holds(fishManager->fishs, *fishTransform))
+        if (fishManager && Holds(fishManager->fishs(), *fishTransform))
             continue;
         FishController* fish = fishTransform->gameObject().GetComponent<FishController>();
         if (!fish || fish->isHit)

@@ -43,10 +43,8 @@ class Projectile : public tc::Component {
     void Fire(const glm::vec3& pos);
     void ReturnToWeapon(bool isFish);
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("speed", &Projectile::speed);
-        r.Field("distanceForwardFish", &Projectile::distanceForwardFish);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
     void CheckForwardFish();

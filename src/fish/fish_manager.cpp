@@ -1,5 +1,5 @@
-// FishManager of fish_manager.h. Sections, in file order: finding the others, population,
-// catch, counter and room advance, haul and sale.
+// FishManager of fish_manager.h. Sections, in file order: its description, finding the others,
+// population, catch, counter and room advance, haul and sale.
 
 #include "fish/fish_manager.h"
 
@@ -14,6 +14,7 @@
 #include "core/sound_names.h"
 #include "dive/diver.h"
 #include "dive/harpoon_controller.h"
+#include "fish/dive_rooms.h"
 #include "fish/fish_controller.h"
 #include "fish/level_setting.h"
 #include "fish/level_spawner.h"
@@ -30,6 +31,25 @@
 #include "ui/ui_manager.h"
 
 TC_REGISTER_COMPONENT(FishManager);
+
+void FishManager::Reflect(tc::Reflector& r) {
+    r.Field("countFish", &FishManager::countFish_);
+    r.Field("capacityFish", &FishManager::capacityFish_).Needed();
+    r.Field("spawnParent", &FishManager::spawnParent_).Needed();
+    r.Operation("AcivateFish", &FishManager::AcivateFish);
+    r.Operation("Upgrade", &FishManager::Upgrade);
+    r.Operation("CapacityUpgrage", &FishManager::CapacityUpgrage);
+    r.Operation("ActivateCapacityText", &FishManager::ActivateCapacityText);
+    r.Operation("DiactivateCapacityText", &FishManager::DiactivateCapacityText);
+    r.Operation("ClearCapacity", &FishManager::ClearCapacity);
+    r.Operation("ClearFish", &FishManager::ClearFish);
+    r.NeedsInScene<LevelSetting>();
+    r.NeedsInScene<UpgradeManager>();
+    r.NeedsInScene<MoneyManager>();
+    r.NeedsInScene<PlatformController>();
+    r.NeedsInScene<Diver>();
+    r.NeedsInScene<HarpoonController>();
+}
 
 namespace {
 
@@ -49,35 +69,6 @@ constexpr float kThrowShrinkSeconds = 0.5f;
 constexpr float kThrowFirstWait = 0.5f;
 constexpr float kThrowLastWait = 3.0f;
 
-// Shares of the capacity, in percent, that make each room's catch threshold, by room count.
-const std::vector<int>& ThresholdShares(int rooms) {
-    static const std::vector<std::vector<int>> shares = {
-        {}, {}, {20, 80}, {20, 20, 60}, {20, 20, 20, 40}, {20, 20, 20, 20, 20}};
-    return shares.at(static_cast<std::size_t>(rooms));
-}
-
-int RoomCountFor(int capacity) {
-    if (capacity <= 1)
-        return 1;
-    if (capacity <= 5)
-        return 2;
-    if (capacity <= 10)
-        return 3;
-    if (capacity <= 15)
-        return 4;
-    return 5;
-}
-
-// Percent of the dive's fish that room `room` receives, rooms counted from 0; the last room
-// gets them all. -1 for a room the table does not cover.
-int RoomFishPercent(int rooms, int room) {
-    static const std::vector<std::vector<int>> percents = {
-        {100}, {50, 100}, {30, 60, 100}, {25, 50, 75, 100}, {20, 40, 60, 80, 100}};
-    if (rooms < 1 || rooms > 5 || room < 0 || room >= rooms)
-        return -1;
-    return percents[static_cast<std::size_t>(rooms - 1)][static_cast<std::size_t>(room)];
-}
-
 using Listener = EventListener;
 }  // namespace
 
@@ -88,7 +79,7 @@ void FishManager::Awake() {
     upgradeManager_ = world().FindObjectOfType<UpgradeManager>();
     moneyManager_ = world().FindObjectOfType<MoneyManager>();
     platformController_ = world().FindObjectOfType<PlatformController>();
-    diver = world().FindObjectOfType<Diver>();
+    diver_ = world().FindObjectOfType<Diver>();
     harpoonController_ = world().FindObjectOfType<HarpoonController>(true);
 }
 
@@ -125,9 +116,9 @@ void FishManager::Start() {
 void FishManager::Update() {
     // Only while the diver works the room: from its arrival at working depth (with the counter
     // shown) until surfacing starts.
-    if (!inWater_ || isUpDiver || isAnimNextRoom_ || (diver && !diver->isUnderWater))
+    if (!inWater_ || isUpDiver_ || isAnimNextRoom_ || (diver_ && !diver_->isUnderWater()))
         return;
-    if (capacity >= CapacityOf(*this) || LiveFishInRoom() > 0)
+    if (capacity_ >= CapacityOf(*this) || LiveFishInRoom() > 0)
         return;
     LeaveEmptyRoom();
 }
@@ -142,30 +133,26 @@ void FishManager::AcivateFish() {
         LevelSpawner::Instance->Init();
 
     const int c = CapacityOf(*this);
-    const int rooms = RoomCountFor(c);
-    for (int share : ThresholdShares(rooms)) {
-        const long long scaled = static_cast<long long>(c) * share;
-        roomFishCount_.push_back(scaled < 100 ? 1 : static_cast<int>(scaled / 100));
-    }
+    const int rooms = dive_rooms::RoomCountFor(c);
+    roomFishCount_ = dive_rooms::Thresholds(c, rooms);
 
-    currentRoom = 0;
-    countRoom = rooms;
+    currentRoom_ = 0;
+    countRoom_ = rooms;
     CountRoomFish();
     if (haulRoutine_)
         StopRoutine(haulRoutine_);
     ClearFish();
-    isSpawnRareFish = false;
+    isSpawnRareFish_ = false;
     FindTotalChanceSum();
     roomReceivedFish_ = false;
-    for (int i = 0; i < countFishInRoom; ++i)
+    for (int i = 0; i < countFishInRoom_; ++i)
         SpawnFish(false);
 }
 
 void FishManager::CountRoomFish() {
-    const int percent = RoomFishPercent(countRoom, currentRoom);
-    if (percent < 0)
-        return;  // past the table: the room receives as many fish as the one before
-    countFishInRoom = static_cast<int>(static_cast<long long>(countFish) * percent / 100);
+    // Past the table the room receives as many fish as the one before.
+    if (const std::optional<int> n = dive_rooms::FishInRoom(countFish_, countRoom_, currentRoom_))
+        countFishInRoom_ = *n;
 }
 
 void FishManager::FindTotalChanceSum() {
@@ -209,11 +196,11 @@ void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
     const tc::Ref<tc::GameObject>* pattern = &kind->patternFish;
     int multiplier = kNormalCoin;
     bool rare = false;
-    if (!isSpawnRareFish && v <= kGoldRoll) {
+    if (!isSpawnRareFish_ && v <= kGoldRoll) {
         pattern = &kind->patternFishGold;
         multiplier = kGoldCoin;
         rare = true;
-    } else if (!isSpawnRareFish && v > kGoldRoll && v < kDiamondRoll) {
+    } else if (!isSpawnRareFish_ && v > kGoldRoll && v < kDiamondRoll) {
         pattern = &kind->patternFishDiamond;
         multiplier = kDiamondCoin;
         rare = true;
@@ -226,10 +213,10 @@ void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
         return;
     }
     if (rare)
-        isSpawnRareFish = true;
+        isSpawnRareFish_ = true;
 
     // Every fish rides the room platform under spawnParent, whichever entry it was drawn from.
-    tc::Transform* parent = spawnParent ? &spawnParent->transform() : nullptr;
+    tc::Transform* parent = spawnParent_ ? &spawnParent_->transform() : nullptr;
     tc::GameObject& copy = world().Instantiate(**pattern, parent);
     if (auto* controller = copy.GetComponent<FishController>()) {
         controller->multipleCoin = multiplier;
@@ -245,24 +232,24 @@ void FishManager::CreateFish(const std::string& id, bool isNextRoom) {
     // nothing to fill in).
     if (auto* worth = copy.GetComponent<tc::LookWorth>())
         worth->coins = PriceOf(id, multiplier).value_or(-1);
-    fish.emplace_back(&copy);
+    fish_.emplace_back(&copy);
     roomReceivedFish_ = true;
 }
 
 void FishManager::ClearFish() {
-    for (const auto& f : fish)
+    for (const auto& f : fish_)
         if (tc::GameObject* go = f.Get())
             world().Destroy(*go);
-    fish.clear();
-    for (const auto& t : fishs)
+    fish_.clear();
+    for (const auto& t : fishs_)
         if (tc::Transform* tr = t.Get())
             world().Destroy(tr->gameObject());
-    fishs.clear();
+    fishs_.clear();
 }
 
 int FishManager::LiveFishInRoom() const {
     return static_cast<int>(
-        std::count_if(fish.begin(), fish.end(), [](const tc::Ref<tc::GameObject>& f) {
+        std::count_if(fish_.begin(), fish_.end(), [](const tc::Ref<tc::GameObject>& f) {
             tc::GameObject* go = f.Get();
             return go && !go->pendingDestroy();
         }));
@@ -273,27 +260,27 @@ int FishManager::LiveFishInRoom() const {
 void FishManager::Upgrade() {
     if (!Upgrades())
         return;
-    countFish = std::max(upgradeManager_->GetCapacity(), upgradeManager_->GetVolumeFish());
-    world().log().Debug(std::to_string(countFish), &gameObject());
+    countFish_ = std::max(upgradeManager_->GetCapacity(), upgradeManager_->GetVolumeFish());
+    world().log().Debug(std::to_string(countFish_), &gameObject());
 }
 
 void FishManager::CapacityUpgrage() {
-    if (!Upgrades() || !capacityFish)
+    if (!Upgrades() || !capacityFish_)
         return;
-    capacityFish->text = "0/" + std::to_string(upgradeManager_->GetCapacity());
+    capacityFish_->text = "0/" + std::to_string(upgradeManager_->GetCapacity());
 }
 
 void FishManager::ActivateCapacityText() {
-    if (capacityFish)
-        capacityFish->gameObject().SetActive(true);
+    if (capacityFish_)
+        capacityFish_->gameObject().SetActive(true);
     if (moneyManager_)
         moneyManager_->DiactivateMoneyText();
     inWater_ = true;
 }
 
 void FishManager::DiactivateCapacityText() {
-    if (capacityFish)
-        capacityFish->gameObject().SetActive(false);
+    if (capacityFish_)
+        capacityFish_->gameObject().SetActive(false);
     if (moneyManager_)
         moneyManager_->ActivateMoneyText();
     inWater_ = false;
@@ -308,24 +295,24 @@ glm::vec3 FishManager::GetPosCapacityText() const {
 }
 
 glm::vec3 FishManager::GetPosCapacityText(bool /*isCanvasPos*/) const {
-    return capacityFish ? capacityFish->transform().position() : glm::vec3(0.0f);
+    return capacityFish_ ? capacityFish_->transform().position() : glm::vec3(0.0f);
 }
 
 void FishManager::RemoveFishInList(tc::GameObject& gm) {
-    ++capacity;
+    ++capacity_;
     const tc::Ref<tc::GameObject> struck(&gm);
-    if (auto it = std::find(fish.begin(), fish.end(), struck); it != fish.end())
-        fish.erase(it);
-    world().log().Debug("countFish " + std::to_string(countFish), &gameObject());
+    if (auto it = std::find(fish_.begin(), fish_.end(), struck); it != fish_.end())
+        fish_.erase(it);
+    world().log().Debug("countFish " + std::to_string(countFish_), &gameObject());
 
     const int limit = CapacityOf(*this);
-    if (capacity >= limit || isAnimNextRoom_ || limit <= 1)
+    if (capacity_ >= limit || isAnimNextRoom_ || limit <= 1)
         return;
 
     const int rooms = static_cast<int>(roomFishCount_.size());
-    if (currentRoom >= 0 && currentRoom < rooms) {
-        const int threshold = roomFishCount_[static_cast<std::size_t>(currentRoom)];
-        if (capacity >= threshold && currentRoom < rooms - 1) {
+    if (currentRoom_ >= 0 && currentRoom_ < rooms) {
+        const int threshold = roomFishCount_[static_cast<std::size_t>(currentRoom_)];
+        if (capacity_ >= threshold && currentRoom_ < rooms - 1) {
             StartRoomChange("1234");
             return;
         }
@@ -338,12 +325,12 @@ void FishManager::RemoveFishInList(tc::GameObject& gm) {
 
 void FishManager::AddFishCapacity(const std::string& fishId, int multipleCoin) {
     const int limit = CapacityOf(*this);
-    if (capacityFish)
-        capacityFish->text = std::to_string(capacity) + "/" + std::to_string(limit);
-    fishIds.push_back(CaughtFish{fishId, multipleCoin});
-    if (isUpDiver)
+    if (capacityFish_)
+        capacityFish_->text = std::to_string(capacity_) + "/" + std::to_string(limit);
+    fishIds_.push_back(CaughtFish{fishId, multipleCoin});
+    if (isUpDiver_)
         return;
-    if (capacity >= limit || capacity >= countFish)
+    if (capacity_ >= limit || capacity_ >= countFish_)
         StartSurfacing();
 }
 
@@ -362,16 +349,16 @@ void FishManager::LeaveEmptyRoom() {
 }
 
 void FishManager::StartSurfacing() {
-    if (diver)
-        StartRoutine(diver->Up());
-    isUpDiver = true;
+    if (diver_)
+        StartRoutine(diver_->Up());
+    isUpDiver_ = true;
 }
 
 tc::Routine FishManager::NextRoom() {
     if (harpoonController_)
         harpoonController_->Lock();
     isAnimNextRoom_ = true;
-    ++currentRoom;
+    ++currentRoom_;
     co_await tc::Wait(1.0f);
 
     ScareFish();
@@ -382,12 +369,12 @@ tc::Routine FishManager::NextRoom() {
     if (harpoonController_)
         harpoonController_->Swiming();
     CountRoomFish();
-    for (const auto& f : fish)
+    for (const auto& f : fish_)
         if (tc::GameObject* go = f.Get())
             world().Destroy(*go);
-    fish.clear();
+    fish_.clear();
     roomReceivedFish_ = false;
-    for (int i = 0; i < countFishInRoom; ++i)
+    for (int i = 0; i < countFishInRoom_; ++i)
         SpawnFish(true);
     co_await tc::Wait(2.0f);
 
@@ -397,7 +384,7 @@ tc::Routine FishManager::NextRoom() {
 }
 
 void FishManager::ScareFish() {
-    for (const auto& f : fish)
+    for (const auto& f : fish_)
         if (tc::GameObject* go = f.Get())
             if (auto* controller = go->GetComponent<FishController>())
                 controller->RotateFast();
@@ -416,8 +403,8 @@ std::optional<int> FishManager::PriceOf(const std::string& fishId, int multipleC
 
 tc::Routine FishManager::AnimationFishInCapacity() {
     // The fish of this shot only: a shot fired while this flight runs has a flight of its own.
-    std::vector<tc::Ref<tc::Transform>> shot = std::move(fishsLast);
-    fishsLast.clear();
+    std::vector<tc::Ref<tc::Transform>> shot = std::move(fishsLast_);
+    fishsLast_.clear();
     const tc::Ref<FishManager> self(this);
 
     for (const auto& f : shot)
@@ -472,8 +459,8 @@ tc::Routine FishManager::ClearFishCaroutine(glm::vec3 spPos) {
     world().sound().PlayEffect(tc::sounds::kAnimationDropFish);
     tc::Random& random = world().random();
     tc::Tweens& tweens = world().tweens();
-    for (std::size_t k = 0; k < fishs.size(); ++k) {
-        tc::Transform* t = fishs[k].Get();
+    for (std::size_t k = 0; k < fishs_.size(); ++k) {
+        tc::Transform* t = fishs_[k].Get();
         if (!t)
             continue;
         t->gameObject().SetActive(true);
@@ -491,7 +478,7 @@ tc::Routine FishManager::ClearFishCaroutine(glm::vec3 spPos) {
                       kThrowSeconds);
 
         // The index of the entry's first occurrence decides its wait.
-        const auto first = std::find(fishs.begin(), fishs.end(), fishs[k]) - fishs.begin();
+        const auto first = std::find(fishs_.begin(), fishs_.end(), fishs_[k]) - fishs_.begin();
         co_await tc::Wait(kThrowFirstWait / static_cast<float>(first + 1));
     }
     co_await tc::Wait(kThrowLastWait);
@@ -499,9 +486,9 @@ tc::Routine FishManager::ClearFishCaroutine(glm::vec3 spPos) {
 }
 
 void FishManager::ClearCapacity() {
-    capacity = 0;
+    capacity_ = 0;
     float sum = 0.0f;
-    for (const CaughtFish& c : fishIds) {
+    for (const CaughtFish& c : fishIds_) {
         const std::optional<int> price = PriceOf(c.fishId, c.multipleCoin);
         if (!price) {
             world().log().Error("FishManager: a caught fish of kind \"" + tc::OnOneLine(c.fishId) +
@@ -513,6 +500,6 @@ void FishManager::ClearCapacity() {
     }
     if (moneyManager_)
         moneyManager_->AddMoney(sum);
-    fishIds.clear();
+    fishIds_.clear();
     CapacityUpgrage();
 }

@@ -52,22 +52,25 @@ class FishManager : public tc::Component {
     static constexpr float kFlightGap = 0.2f;
     static constexpr float kCounterDepth = 5.0f;
 
-    int countFish = 0;                          // fish a dive is sized for
-    std::vector<tc::Ref<tc::GameObject>> fish;  // fish of the current room still in play
-    std::vector<CaughtFish> fishIds;            // the catch of this dive
-    tc::Ref<tc::Text> capacityFish;             // the catch counter
-    int capacity = 0;                           // fish caught so far in this dive
-    tc::Ref<Diver> diver;
-    bool isSpawnRareFish = false;                   // a gold or diamond fish exists in this dive
-    std::vector<tc::Ref<tc::Transform>> fishs;      // every fish hit in this dive
-    std::vector<tc::Ref<tc::Transform>> fishsLast;  // fish of the latest shot, before the flight
-    bool isUpDiver = false;                         // surfacing started for this dive
-    tc::Ref<tc::GameObject> spawnParent;            // parent and frame of the fish
-    int countRoom = 0;                              // rooms of this dive, 1 to 5
-    int countFishInRoom = 0;
-    int currentRoom = 0;
-
     // What the others and the tests may read of the dive's state.
+    int countFish() const { return countFish_; }  // fish a dive is sized for
+    // The fish of the current room still in play (dead references stay until the room ends).
+    const std::vector<tc::Ref<tc::GameObject>>& fish() const { return fish_; }
+    const std::vector<CaughtFish>& fishIds() const { return fishIds_; }  // the catch of this dive
+    const tc::Ref<tc::Text>& capacityFish() const { return capacityFish_; }  // the catch counter
+    int capacity() const { return capacity_; }  // fish caught so far in this dive
+    const tc::Ref<Diver>& diver() const { return diver_; }
+    // A gold or diamond fish exists in this dive.
+    bool isSpawnRareFish() const { return isSpawnRareFish_; }
+    // Every fish hit in this dive.
+    const std::vector<tc::Ref<tc::Transform>>& fishs() const { return fishs_; }
+    // The fish of the latest shot, before their flight.
+    const std::vector<tc::Ref<tc::Transform>>& fishsLast() const { return fishsLast_; }
+    bool isUpDiver() const { return isUpDiver_; }  // surfacing started for this dive
+    const tc::Ref<tc::GameObject>& spawnParent() const { return spawnParent_; }
+    int countRoom() const { return countRoom_; }  // rooms of this dive, 1 to 5
+    int countFishInRoom() const { return countFishInRoom_; }
+    int currentRoom() const { return currentRoom_; }
     const tc::Ref<HarpoonController>& harpoonController() const { return harpoonController_; }
     float totalChanceSum() const { return totalChanceSum_; }  // upper bound of the kind draw
     const tc::RoutineHandle& haulRoutine() const { return haulRoutine_; }
@@ -102,8 +105,8 @@ class FishManager : public tc::Component {
     glm::vec3 GetPosCapacityText(bool isCanvasPos) const;
     // The spear struck this fish: it joins the dive's hits and the latest shot's.
     void AddHitFish(tc::Transform& struck) {
-        fishs.push_back(&struck);
-        fishsLast.push_back(&struck);
+        fishs_.push_back(&struck);
+        fishsLast_.push_back(&struck);
     }
     // At a hit, for every struck fish, after its Stop().
     void RemoveFishInList(tc::GameObject& gm);
@@ -111,6 +114,9 @@ class FishManager : public tc::Component {
     void AddFishCapacity(const std::string& fishId, int multipleCoin);
     tc::Routine NextRoom();
     void ScareFish();
+    // The diver is at working depth: this dive's surfacing has not started, and a full catch (or
+    // an empty room) starts it.
+    void DiverReachedWorkingDepth() { isUpDiver_ = false; }
 
     // --- haul and sale
     // Flies the fish of the latest shot to the counter; the spear starts it on itself.
@@ -121,20 +127,28 @@ class FishManager : public tc::Component {
     // Sells the catch and resets the counter.
     void ClearCapacity();
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("countFish", &FishManager::countFish);
-        r.Field("capacityFish", &FishManager::capacityFish).Needed();
-        r.Field("spawnParent", &FishManager::spawnParent).Needed();
-        r.Operation("AcivateFish", &FishManager::AcivateFish);
-        r.Operation("Upgrade", &FishManager::Upgrade);
-        r.Operation("CapacityUpgrage", &FishManager::CapacityUpgrage);
-        r.Operation("ActivateCapacityText", &FishManager::ActivateCapacityText);
-        r.Operation("DiactivateCapacityText", &FishManager::DiactivateCapacityText);
-        r.Operation("ClearCapacity", &FishManager::ClearCapacity);
-        r.Operation("ClearFish", &FishManager::ClearFish);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
+    // Designer fields.
+    int countFish_ = 0;
+    tc::Ref<tc::Text> capacityFish_;
+    tc::Ref<tc::GameObject> spawnParent_;  // parent and frame of the fish
+
+    // The dive's state.
+    std::vector<tc::Ref<tc::GameObject>> fish_;
+    std::vector<CaughtFish> fishIds_;
+    int capacity_ = 0;
+    tc::Ref<Diver> diver_;
+    bool isSpawnRareFish_ = false;
+    std::vector<tc::Ref<tc::Transform>> fishs_;
+    std::vector<tc::Ref<tc::Transform>> fishsLast_;
+    bool isUpDiver_ = false;
+    int countRoom_ = 0;
+    int countFishInRoom_ = 0;
+    int currentRoom_ = 0;
+
     tc::Ref<LevelSetting> levelSetting_;
     tc::Ref<UpgradeManager> upgradeManager_;
     tc::Ref<HarpoonController> harpoonController_;

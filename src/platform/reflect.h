@@ -126,6 +126,13 @@ struct FieldDesc {
     bool needed = false;
 };
 
+// A component of another type that a component looks up in its scene at run time
+// (FindObjectOfType) rather than holding in a field (Reflector::NeedsInScene).
+struct SceneNeedDesc {
+    std::string_view typeName;                                    // its registered name
+    Component* (*findComponent)(const GameObject& go) = nullptr;  // one on go, or null
+};
+
 // A public operation callable from buttons and call lists.
 struct OperationDesc {
     std::string name;
@@ -189,8 +196,15 @@ class Reflector {
     // file, the object and the field.
     //   r.Field("posJump", &Diver::posJump).Needed();
     Reflector& Needed();
+    // Declares a component of type T that this one looks up in its scene by type at run time
+    // and cannot do without: a scene without one is a content error of the check, and its load
+    // logs one error naming the file, the object, this component and T.
+    //   r.NeedsInScene<FishManager>();   // Diver::Start finds it with FindObjectOfType
+    template <class T>
+    Reflector& NeedsInScene();
 
     const std::vector<FieldDesc>& fields() const { return fields_; }
+    const std::vector<SceneNeedDesc>& sceneNeeds() const { return sceneNeeds_; }
     const std::vector<OperationDesc>& operations() const { return operations_; }
     std::vector<FieldDesc> TakeFields() { return std::move(fields_); }
 
@@ -200,6 +214,7 @@ class Reflector {
 
     std::vector<FieldDesc> fields_;
     std::vector<OperationDesc> operations_;
+    std::vector<SceneNeedDesc> sceneNeeds_;
 };
 
 // A registered component or asset type.
@@ -219,6 +234,8 @@ struct ReflectedType {
     // Described on first use, then kept.
     const std::vector<FieldDesc>& fields() const;
     const std::vector<OperationDesc>& operations() const;
+    // The components of other types it looks up in its scene (Reflector::NeedsInScene).
+    const std::vector<SceneNeedDesc>& sceneNeeds() const;
     const FieldDesc* FindField(std::string_view fieldName) const;
     const OperationDesc* FindOperation(std::string_view opName) const;
 
@@ -519,6 +536,18 @@ Reflector& Reflector::Field(std::string_view name, F C::*member) {
     AddField({std::string(name), &detail::Describe<F>(), [member](void* instance) -> void* {
                   return &(detail::FromInstance<C>(instance)->*member);
               }});
+    return *this;
+}
+
+template <class T>
+Reflector& Reflector::NeedsInScene() {
+    static_assert(std::is_base_of_v<Component, T>, "a scene need names a component type");
+    for (const SceneNeedDesc& n : sceneNeeds_)
+        if (n.typeName == T::StaticTypeName())
+            return *this;
+    sceneNeeds_.push_back({T::StaticTypeName(), [](const GameObject& go) -> Component* {
+                               return go.GetComponent<T>();
+                           }});
     return *this;
 }
 

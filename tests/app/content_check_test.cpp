@@ -17,6 +17,9 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/content_check.h"
 #include "engine/services/temp_folder.h"
@@ -39,6 +42,46 @@ std::string Kind(const std::string& id, const std::string& normal = "prefabs/fis
            normal + R"("},
         "patternFishGold": {"prefab": "prefabs/fish.json"},
         "patternFishDiamond": {"prefab": "prefabs/fish.json"}})";
+}
+
+// A location with the dive's components, every reference they need set and every component they
+// look up in the scene there; `change` edits its objects first (by index, as listed here).
+std::string DiveScene(const std::function<void(nlohmann::json& objects)>& change) {
+    nlohmann::json objects = nlohmann::json::parse(R"([
+        {"name": "Look", "components": [
+            {"type": "PostProcessVolume", "sharedProfile": {"asset": "profiles/up.json"}},
+            {"type": "VirtualCamera"}]},
+        {"name": "Spot"},
+        {"name": "Ship", "components": [{"type": "Diver", "oneStPlayer": {"ref": "Spot"},
+            "posJump": {"ref": "Spot"}, "posShip": {"ref": "Spot"}, "mainDiver": {"ref": "Spot"},
+            "glide": {"ref": "Look"}, "fog": {"ref": "Spot"}, "island": {"ref": "Spot"},
+            "fxUnderWater": {"ref": "Spot"}, "fxmainDiver": {"ref": "Spot"},
+            "moodProfileUp": {"asset": "profiles/up.json"},
+            "moodProfileDown": {"asset": "profiles/up.json"}, "moodVolume": {"ref": "Look"}}]},
+        {"name": "Counter", "components": [{"type": "Text"}]},
+        {"name": "Managers", "components": [
+            {"type": "FishManager", "capacityFish": {"ref": "Counter"}, "spawnParent": {"ref": "Spot"}},
+            {"type": "MoneyManager", "moneTxt": {"ref": "Counter"}},
+            {"type": "UpgradeManager"}]},
+        {"name": "Level", "components": [{"type": "LevelSetting",
+            "settingLevelSO": {"asset": "levels/cove.json"},
+            "fishSO": [{"asset": "fish/cod.json"}, {"asset": "fish/eel.json"}]}]},
+        {"name": "Platform", "components": [{"type": "PlatformController"}]},
+        {"name": "Spear", "components": [{"type": "Projectile"}, {"type": "GrappleEffect"}]},
+        {"name": "Gun", "active": false, "components": [{"type": "HarpoonController",
+            "projectile": {"ref": "Spear"}, "grappleEffect": {"ref": "Spear"},
+            "diverHand": {"ref": "Spot"}, "fxIdle": {"ref": "Spot"}, "fxIdle2": {"ref": "Spot"},
+            "fxSwiming": {"ref": "Spot"}, "camDiver": {"ref": "Look"}}]}])");
+    change(objects);
+    return nlohmann::json{{"objects", objects}}.dump();
+}
+// The dive scene without one field of the first component of object `index`.
+std::string DiveSceneWithout(std::size_t index, const char* field) {
+    return DiveScene([&](nlohmann::json& o) { o[index]["components"][0].erase(field); });
+}
+// The dive scene without the first component of object `index`.
+std::string DiveSceneWithoutComponent(std::size_t index) {
+    return DiveScene([&](nlohmann::json& o) { o[index]["components"].erase(0); });
 }
 
 std::map<std::string, std::string> CleanFolder() {
@@ -144,7 +187,8 @@ std::map<std::string, std::optional<std::string>> MultiplyingPrefabs() {
 struct BrokenCase {
     const char* name;
     std::map<std::string, std::optional<std::string>> changes;
-    const char* message;  // the start of the one problem expected
+    const char* message;                 // the start of the first problem expected
+    std::vector<std::string> more = {};  // the starts of the further ones, in order
 };
 
 void PrintTo(const BrokenCase& c, std::ostream* os) {
@@ -235,35 +279,41 @@ const BrokenCase kBroken[] = {
     {"NoSoundList", {{"sounds.json", std::nullopt}}, "sounds.json at the top level: missing"},
     // A game component without a reference it needs: the file, the field and the object.
     {"DiverWithoutItsLandingPoint",
-     {{"scenes/Cove.json", R"({"objects": [
-         {"name": "Look", "components": [
-             {"type": "PostProcessVolume", "sharedProfile": {"asset": "profiles/up.json"}},
-             {"type": "VirtualCamera"}]},
-         {"name": "Spot"},
-         {"name": "Ship", "components": [{"type": "Diver", "oneStPlayer": {"ref": "Spot"},
-             "posShip": {"ref": "Spot"}, "mainDiver": {"ref": "Spot"}, "glide": {"ref": "Look"},
-             "fog": {"ref": "Spot"}, "island": {"ref": "Spot"}, "fxUnderWater": {"ref": "Spot"},
-             "fxmainDiver": {"ref": "Spot"}, "moodProfileUp": {"asset": "profiles/up.json"},
-             "moodProfileDown": {"asset": "profiles/up.json"}, "moodVolume": {"ref": "Look"}}]}]})"}},
+     {{"scenes/Cove.json", DiveSceneWithout(2, "posJump")}},
      "scenes/Cove.json at /objects/2/components/0/posJump: Diver needs a reference here "
      "(Ref<Transform>) and none is set (on \"Ship\")"},
     {"HarpoonWithoutItsCamera",
-     {{"scenes/Cove.json", R"({"objects": [
-         {"name": "Spot"},
-         {"name": "Spear", "components": [{"type": "Projectile"}, {"type": "GrappleEffect"}]},
-         {"name": "Gun", "components": [{"type": "HarpoonController",
-             "projectile": {"ref": "Spear"}, "grappleEffect": {"ref": "Spear"},
-             "diverHand": {"ref": "Spot"}, "fxIdle": {"ref": "Spot"}, "fxIdle2": {"ref": "Spot"},
-             "fxSwiming": {"ref": "Spot"}}]}]})"}},
-     "scenes/Cove.json at /objects/2/components/0/camDiver: HarpoonController needs a "
+     {{"scenes/Cove.json", DiveSceneWithout(8, "camDiver")}},
+     "scenes/Cove.json at /objects/8/components/0/camDiver: HarpoonController needs a "
      "reference here (Ref<VirtualCamera>) and none is set (on \"Gun\")"},
     {"FishManagerWithoutItsSpawnParent",
-     {{"scenes/Cove.json", R"({"objects": [
-         {"name": "Counter", "components": [{"type": "Text"}]},
-         {"name": "Managers", "components": [{"type": "FishManager",
-             "capacityFish": {"ref": "Counter"}}]}]})"}},
-     "scenes/Cove.json at /objects/1/components/0/spawnParent: FishManager needs a reference "
+     {{"scenes/Cove.json", DiveSceneWithout(4, "spawnParent")}},
+     "scenes/Cove.json at /objects/4/components/0/spawnParent: FishManager needs a reference "
      "here (Ref<GameObject>) and none is set (on \"Managers\")"},
+    // A game component that finds another by type in its scene, in a scene without one: every
+    // component that looks it up is named.
+    {"DiverWithoutAFishManager",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(4)}},
+     "scenes/Cove.json at /objects/2/components/0: Diver needs one FishManager in the scene and "
+     "there is none (on \"Ship\")",
+     {"scenes/Cove.json at /objects/7/components/0: Projectile needs one FishManager in the "
+      "scene and there is none (on \"Spear\")"}},
+    {"HarpoonWithoutADiver",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(2)}},
+     "scenes/Cove.json at /objects/4/components/0: FishManager needs one Diver in the scene and "
+     "there is none (on \"Managers\")",
+     {"scenes/Cove.json at /objects/8/components/0: HarpoonController needs one Diver in the "
+      "scene and there is none (on \"Gun\")"}},
+    {"SpearWithoutAHarpoon",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(8)}},
+     "scenes/Cove.json at /objects/4/components/0: FishManager needs one HarpoonController in "
+     "the scene and there is none (on \"Managers\")",
+     {"scenes/Cove.json at /objects/7/components/0: Projectile needs one HarpoonController in "
+      "the scene and there is none (on \"Spear\")"}},
+    {"FishManagerWithoutALevelSetting",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(5)}},
+     "scenes/Cove.json at /objects/4/components/0: FishManager needs one LevelSetting in the "
+     "scene and there is none (on \"Managers\")"},
     {"MoneyManagerWithoutItsText",
      {{"scenes/Cove.json",
        R"({"objects": [{"name": "Managers", "components": [{"type": "MoneyManager"}]}]})"}},
@@ -305,8 +355,10 @@ TEST_P(BrokenContent, IsReportedWithFileAndPointerAndExitCodeTwo) {
     const BrokenCase& c = GetParam();
     Folder f(c.changes);
     const ContentReport report = CheckContent(f.dir.path());
-    ASSERT_EQ(report.problems.size(), 1u) << Joined(report);
+    ASSERT_EQ(report.problems.size(), 1u + c.more.size()) << Joined(report);
     EXPECT_EQ(report.problems[0].rfind(c.message, 0), 0u) << report.problems[0];
+    for (std::size_t i = 0; i < c.more.size(); ++i)
+        EXPECT_EQ(report.problems[i + 1].rfind(c.more[i], 0), 0u) << report.problems[i + 1];
     EXPECT_EQ(RunContentCheck(f.dir.path()), 2);
 }
 

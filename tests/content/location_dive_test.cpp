@@ -77,7 +77,7 @@ TEST_P(LocationDive, SpawnsItsOwnKindsAndSellsTheCatch) {
     // A press on open water above the shop starts the dive; the rig reaches working depth.
     input->Tap({540.0f, 1200.0f});
     Seconds(4.5f);
-    ASSERT_TRUE(diver->isUnderWater) << "the dive did not reach working depth";
+    ASSERT_TRUE(diver->isUnderWater()) << "the dive did not reach working depth";
 
     std::set<std::string> own, seen;
     for (const Kind& k : loc.kinds)
@@ -101,7 +101,7 @@ TEST_P(LocationDive, SpawnsItsOwnKindsAndSellsTheCatch) {
     // Presses at fish until one is speared and the catch (capacity 1) is full.
     const tc::Camera* cam = world.cameras().main();
     ASSERT_NE(cam, nullptr);
-    for (int shot = 0; shot < 20 && diver->isUnderWater; ++shot) {
+    for (int shot = 0; shot < 20 && diver->isUnderWater(); ++shot) {
         std::vector<FishController*> now = Fish();
         auto target =
             std::find_if(now.begin(), now.end(), [](FishController* f) { return !f->isHit; });
@@ -111,7 +111,7 @@ TEST_P(LocationDive, SpawnsItsOwnKindsAndSellsTheCatch) {
         input->Tap({p.x, p.y});
         Seconds(0.8f);
     }
-    EXPECT_FALSE(diver->isUnderWater) << "no fish was caught in 20 shots";
+    EXPECT_FALSE(diver->isUnderWater()) << "no fish was caught in 20 shots";
     Seconds(8.0f);  // surfacing, the jump onto the ship, the sale
 
     // The sale pays the shot's fish (the spear may take a second one just ahead of the first),

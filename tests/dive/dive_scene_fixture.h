@@ -75,7 +75,7 @@ class DiveScene : public DiveWorld {
     }
 
     Flags flags() const {
-        return {diver->isJump(), diver->isAnimateCamera(), diver->isUnderWater,
+        return {diver->isJump(), diver->isAnimateCamera(), diver->isUnderWater(),
                 diver->isAnimateCameraReturn()};
     }
 
@@ -107,7 +107,7 @@ class DiveScene : public DiveWorld {
     FishController* NearestFish() const {
         FishController* best = nullptr;
         float bestDistance = std::numeric_limits<float>::max();
-        for (const auto& f : fishManager->fish) {
+        for (const auto& f : fishManager->fish()) {
             tc::GameObject* go = f.Get();
             if (!go)
                 continue;
@@ -125,7 +125,7 @@ class DiveScene : public DiveWorld {
     }
 
     bool HarpoonReady() const {
-        return diver->isUnderWater && !harpoon->isLock() && !spear->isMove && !spear->isHit;
+        return diver->isUnderWater() && !harpoon->isLock() && !spear->isMove && !spear->isHit;
     }
 
     // When the harpoon is ready, presses at the fish nearest to it (if there is one).

@@ -49,15 +49,15 @@ TEST_F(DiveToShipTest, ADiveOfPressesEndsOnTheShipWithTheCatchSoldAndBothReports
     std::vector<CaughtFish> caught;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (fishManager->isUpDiver && caught.empty())
-                caught = fishManager->fishIds;
+            if (fishManager->isUpDiver() && caught.empty())
+                caught = fishManager->fishIds();
             if (!diver->isJump())
                 return true;
             AimAtNearestFish();
             return false;
         },
         60.0f))
-        << "caught " << fishManager->capacity;
+        << "caught " << fishManager->capacity();
     Run(0.5f);
 
     ASSERT_EQ(caught.size(), 3u);
@@ -65,8 +65,8 @@ TEST_F(DiveToShipTest, ADiveOfPressesEndsOnTheShipWithTheCatchSoldAndBothReports
     for (const CaughtFish& c : caught)
         price += 10.0f * static_cast<float>(c.multipleCoin);
     EXPECT_EQ(money->GetMoney() - before, price);
-    EXPECT_TRUE(fishManager->fishIds.empty()) << "the sale clears the catch";
-    EXPECT_EQ(fishManager->capacity, 0);
+    EXPECT_TRUE(fishManager->fishIds().empty()) << "the sale clears the catch";
+    EXPECT_EQ(fishManager->capacity(), 0);
     EXPECT_TRUE(Near(diver->oneStPlayer->transform().position(), rigAtStart));
     EXPECT_EQ(Data_LoaderController::GetInt("level_number"), 1);
 

@@ -103,18 +103,19 @@ TEST_F(DiverTest, TheDiveCountIsStoredAtTheJumpAndCarriedByBothReports) {
     }
 }
 
+// The seconds since the press, as the game clock runs on; the cases in the order they come.
 TEST_F(DiverTest, TheFinishReportsTheWholeSecondsSinceThePressTruncated) {
     struct Case {
         float seconds;
         int reported;
     };
-    const std::vector<Case> cases = {{59.9f, 59}, {0.4f, 0}, {3.75f, 3}, {120.5f, 120}};
+    const std::vector<Case> cases = {{0.4f, 0}, {3.75f, 3}, {59.9f, 59}, {120.5f, 120}};
     LoadLocation();
     Tap(kOpenScreen);
-    ASSERT_TRUE(RunUntil([&] { return HarpoonReady(); }, 6.0f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.seconds);
-        diver->time = world.time() - c.seconds;
+        ASSERT_TRUE(
+            RunUntil([&] { return world.time() - diver->time() >= c.seconds; }, c.seconds + 1.0f));
         fishManager->StartRoutine(diver->Up());  // the report goes out in its first step
         EXPECT_EQ(IntParam("level_finish", "time"), c.reported);
     }
@@ -133,9 +134,9 @@ TEST_F(DiverTest, TheRigIsBackWhereItWasAtTheJumpAfterLanding) {
             [&] {
                 if (!diver->isJump())
                     return true;
-                wasUnderWater = wasUnderWater || diver->isUnderWater;
+                wasUnderWater = wasUnderWater || diver->isUnderWater();
                 // Once the catch is full, wherever the rooms have taken the rig.
-                if (wasUnderWater && fishManager->isUpDiver && !moved) {
+                if (wasUnderWater && fishManager->isUpDiver() && !moved) {
                     rig.SetPosition(rig.position() + move);  // carried along with the rooms
                     moved = true;
                 }
@@ -202,7 +203,7 @@ TEST_F(DiverTest, LandingSellsTheCatchBeforeTheShipEventThrowsTheFish) {
         "FinisAnimFish",
         EventListener(&seen, &seen, [&seen, fish, wallet, startScreen](const EventParam& p) {
             seen.raised = true;
-            seen.catchLeft = fish->fishIds.size();
+            seen.catchLeft = fish->fishIds().size();
             seen.money = wallet->GetMoney();
             seen.at = std::any_cast<glm::vec3>(p);
             seen.startScreen = startScreen->activeSelf();
@@ -236,7 +237,7 @@ TEST_F(DiverTest, TheDiveKeepsItsTimesMusicAndLooks) {
     EXPECT_FALSE(world.FindObjectByName("StartScreen")->activeSelf());
 
     // 1.5 s of flight and jump, then 2 s of descent to the working depth.
-    ASSERT_TRUE(RunUntil([&] { return diver->isUnderWater; }, 6.0f));
+    ASSERT_TRUE(RunUntil([&] { return diver->isUnderWater(); }, 6.0f));
     EXPECT_NEAR(world.time() - pressed, 3.5f, 3 * kFrame);
     EXPECT_EQ(sound->music(), "UnderWater");
     const std::vector<std::string> effects = sound->Effects();
@@ -252,7 +253,7 @@ TEST_F(DiverTest, TheDiveKeepsItsTimesMusicAndLooks) {
     float surfacing = -1.0f;
     ASSERT_TRUE(RunUntil(
         [&] {
-            if (surfacing < 0.0f && fishManager->isUpDiver)
+            if (surfacing < 0.0f && fishManager->isUpDiver())
                 surfacing = world.time();
             if (!diver->isJump())
                 return true;

@@ -65,7 +65,7 @@ TEST_F(HarpoonTest, APressAtOpenWaterAims25UnitsAlongTheRayAndComesBackAsAMiss) 
     EXPECT_TRUE(Near(spear->transform().localPosition, spear->startPos, 1e-4f));
     EXPECT_EQ(Played("ReturnSpear"), 1);
     EXPECT_EQ(Played("HitFish"), 0);
-    EXPECT_EQ(fishManager->capacity, 0);
+    EXPECT_EQ(fishManager->capacity(), 0);
     EXPECT_TRUE(HarpoonReady()) << "ready for the next press";
 }
 
@@ -80,7 +80,7 @@ TEST_F(HarpoonTest, APressFiresNothingWhileTheHarpoonCannotShoot) {
         {"descending",
          [this] {
              ASSERT_TRUE(RunUntil([this] { return harpoon->isActiveAndEnabled(); }, 3.0f));
-             ASSERT_FALSE(diver->isUnderWater);
+             ASSERT_FALSE(diver->isUnderWater());
          },
          kOpenWater},
         {"between rooms",

@@ -80,7 +80,7 @@ class SpearTest : public DiveWorld {
 
     std::vector<std::string> Speared() const {
         std::vector<std::string> names;
-        for (const auto& t : fishManager->fishs)
+        for (const auto& t : fishManager->fishs())
             if (t)
                 names.push_back(t->gameObject().name);
         return names;
@@ -104,7 +104,7 @@ TEST_F(SpearTest, FishOnTheLookAheadRayAreSpearedWithTheFirstAndOneJustBeyondIsN
     EXPECT_EQ(Speared(), (std::vector<std::string>{"A", "B", "C"}));
     EXPECT_EQ(Heavy(), 3);
     EXPECT_FALSE(beyond.isHit);
-    EXPECT_EQ(fishManager->capacity, 3);
+    EXPECT_EQ(fishManager->capacity(), 3);
     // The sounds of the hit, in their order, after the launch's.
     EXPECT_EQ(sound->Effects(), (std::vector<std::string>{"FireSpear", "ReturnSpear", "HitFish"}));
 }
@@ -123,18 +123,15 @@ TEST_F(SpearTest, AFishAlreadyTakenIsNeverSpearedTwice) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& t : fishManager->fishs)
-            if (t)
-                world.DestroyImmediate(t->gameObject());
-        fishManager->fishs.clear();
-        fishManager->fishsLast.clear();
+        fishManager->ClearFish();  // the last case's fish, as at a dive start
+        ASSERT_TRUE(fishManager->fishsLast().empty()) << "their flight is over";
         spear->isHit = false;
         spear->transform().localPosition = kRest;
         AddFish({0, 0, 5.0f}, "A");
         FishController& b = AddFish({0, 0, 5.6f}, "B");
         b.isHit = c.markHit;
         if (c.listed)
-            fishManager->fishs.push_back(&b.transform());
+            fishManager->AddHitFish(b.transform());
         Fire();
         Run(0.2f);
         EXPECT_EQ(Speared(), c.speared);
@@ -149,15 +146,15 @@ TEST_F(SpearTest, AHitReturnsIn05SecondsAndStartsTheHaulOnlyThen) {
     Run(0.2f);
     ASSERT_TRUE(spear->isHit);
     EXPECT_TRUE(harpoon->isLookProjectile());
-    EXPECT_EQ(fishManager->fishsLast.size(), 1u);
+    EXPECT_EQ(fishManager->fishsLast().size(), 1u);
     Run(0.3f);  // 0.5 s after the hit is not yet over
     EXPECT_TRUE(spear->isHit);
-    EXPECT_TRUE(fishManager->fishIds.empty());
+    EXPECT_TRUE(fishManager->fishIds().empty());
     Run(0.2f);
     EXPECT_FALSE(spear->isHit);
     EXPECT_FALSE(harpoon->isLookProjectile());
     EXPECT_TRUE(Near(spear->transform().localPosition, kRest));
-    EXPECT_EQ(fishManager->fishIds.size(), 1u);
+    EXPECT_EQ(fishManager->fishIds().size(), 1u);
 }
 
 TEST_F(SpearTest, AMissReturnsIn01SecondsWithNoHaulAndTheRopeKeepsFollowing) {
@@ -170,7 +167,7 @@ TEST_F(SpearTest, AMissReturnsIn01SecondsWithNoHaulAndTheRopeKeepsFollowing) {
     Run(0.12f);
     EXPECT_TRUE(Near(spear->transform().localPosition, kRest));
     EXPECT_TRUE(harpoon->isLookProjectile());
-    EXPECT_TRUE(fishManager->fishIds.empty());
+    EXPECT_TRUE(fishManager->fishIds().empty());
 }
 
 TEST_F(SpearTest, TheReturningSpearSpearsNothing) {
@@ -180,7 +177,7 @@ TEST_F(SpearTest, TheReturningSpearSpearsNothing) {
     FishController& onTheWayBack = AddFish({0, 0, 2.0f}, "Back");
     Run(0.2f);
     EXPECT_FALSE(onTheWayBack.isHit);
-    EXPECT_TRUE(fishManager->fishs.empty());
+    EXPECT_TRUE(fishManager->fishs().empty());
 }
 
 TEST_F(SpearTest, AnObjectTaggedFishWithoutAFishIsFlownThrough) {
@@ -216,10 +213,7 @@ TEST_F(SpearTest, AFastSpearNeverPassesThroughAFishBetweenTwoSteps) {
     // Up to 60 units per physics step past a fish 0.6 units thick.
     for (float speed : {50.0f, 400.0f, 1500.0f, 3000.0f}) {
         SCOPED_TRACE(speed);
-        for (const auto& t : fishManager->fishs)
-            if (t)
-                world.DestroyImmediate(t->gameObject());
-        fishManager->fishs.clear();
+        fishManager->ClearFish();  // the last case's fish, as at a dive start
         spear->isHit = false;
         spear->transform().localPosition = kRest;
         spear->speed = speed;
@@ -246,7 +240,6 @@ TEST_F(SpearTest, EveryFishOfAShotReachesTheCatchEvenWhenTheSpearIsSwitchedOffOn
     spear->distanceForwardFish = 12.0f;
     for (int i = 0; i < 10; ++i)
         AddFish({0, 0, 5.0f + static_cast<float>(i)}, "F" + std::to_string(i));
-    fishManager->countFish = 100;
     Fire(30.0f);
     Run(0.2f);
     ASSERT_EQ(Speared().size(), 10u);
@@ -255,8 +248,8 @@ TEST_F(SpearTest, EveryFishOfAShotReachesTheCatchEvenWhenTheSpearIsSwitchedOffOn
     harpoon->Swiming();
     EXPECT_FALSE(spear->gameObject().activeSelf());
     Run(3.0f);
-    EXPECT_EQ(fishManager->fishIds.size(), 10u);
-    EXPECT_TRUE(fishManager->fishsLast.empty());
+    EXPECT_EQ(fishManager->fishIds().size(), 10u);
+    EXPECT_TRUE(fishManager->fishsLast().empty());
 }
 
 }  // namespace

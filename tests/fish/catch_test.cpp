@@ -33,13 +33,13 @@ class CatchTest : public FishWorld {
 TEST_F(CatchTest, WithCapacityOneTheFirstCatchSurfacesAndNoRoomChanges) {
     Load();
     StartDive();
-    EXPECT_EQ(fm->countRoom, 1);
+    EXPECT_EQ(fm->countRoom(), 1);
     Catch(1);
     EXPECT_FALSE(fm->isAnimNextRoom());
-    EXPECT_TRUE(fm->isUpDiver);
-    EXPECT_EQ(fm->capacityFish->text, "1/1");
+    EXPECT_TRUE(fm->isUpDiver());
+    EXPECT_EQ(fm->capacityFish()->text, "1/1");
     Run(5.0f);
-    EXPECT_EQ(fm->currentRoom, 0);
+    EXPECT_EQ(fm->currentRoom(), 0);
 }
 
 // Capacity 5: thresholds 1 and 4; in the last room only the empty-room rule or surfacing.
@@ -50,16 +50,16 @@ TEST_F(CatchTest, TheThresholdRuleNeverAppliesInTheLastRoom) {
     Catch(1);
     EXPECT_TRUE(fm->isAnimNextRoom());
     Run(4.1f);
-    ASSERT_EQ(fm->currentRoom, 1);
+    ASSERT_EQ(fm->currentRoom(), 1);
     ASSERT_EQ(RoomFish().size(), 5u);
     for (int i = 0; i < 3; ++i) {
         Catch(1);
         EXPECT_FALSE(fm->isAnimNextRoom()) << i;
     }
-    EXPECT_FALSE(fm->isUpDiver);
+    EXPECT_FALSE(fm->isUpDiver());
     Catch(1);
-    EXPECT_TRUE(fm->isUpDiver);
-    EXPECT_EQ(fm->currentRoom, 1);
+    EXPECT_TRUE(fm->isUpDiver());
+    EXPECT_EQ(fm->currentRoom(), 1);
     EXPECT_EQ(Count("1234"), 1);
     EXPECT_EQ(Count("4456"), 0);
 }
@@ -72,12 +72,12 @@ TEST_F(CatchTest, OneShotOverAThresholdStartsOneRoomChange) {
     ASSERT_EQ(RoomFish().size(), 3u);
     Shoot(RoomFish());
     Return();
-    EXPECT_EQ(fm->currentRoom, 1);
-    EXPECT_EQ(fm->capacity, 3);
+    EXPECT_EQ(fm->currentRoom(), 1);
+    EXPECT_EQ(fm->capacity(), 3);
     EXPECT_EQ(Count("1234"), 1);
     EXPECT_EQ(Count("4456"), 0);
     Run(4.1f);
-    EXPECT_EQ(fm->currentRoom, 1);
+    EXPECT_EQ(fm->currentRoom(), 1);
     EXPECT_EQ(RoomFish().size(), 6u);
     EXPECT_EQ(spawner->rooms.size(), 6u);
 }
@@ -139,7 +139,7 @@ TEST_F(CatchTest, ARoomWhoseFishAreAllCaughtBeforeItsThresholdIsLeft) {
     ASSERT_EQ(RoomFish().size(), 1u);
     Catch(1);
     EXPECT_EQ(Count("4456"), 1);
-    EXPECT_EQ(fm->currentRoom, 1);
+    EXPECT_EQ(fm->currentRoom(), 1);
 }
 
 // Fish lost to a remover leave dead references in the room list; they do not keep the room.
@@ -149,12 +149,12 @@ TEST_F(CatchTest, DeadReferencesDoNotKeepARoomFromBeingEmpty) {
     std::vector<FishController*> room = RoomFish();
     ASSERT_EQ(room.size(), 3u);
     Lose({room[0], room[1]});
-    ASSERT_EQ(fm->fish.size(), 3u);  // the list keeps its dead references
+    ASSERT_EQ(fm->fish().size(), 3u);  // the list keeps its dead references
     ASSERT_EQ(RoomFish().size(), 1u);
     EXPECT_FALSE(fm->isAnimNextRoom());
 
     Catch(1);  // one fish caught, below the threshold 2, and nothing live is left
-    EXPECT_EQ(fm->currentRoom, 1);
+    EXPECT_EQ(fm->currentRoom(), 1);
     EXPECT_EQ(Count("4456"), 1);
 }
 
@@ -163,8 +163,8 @@ TEST_F(CatchTest, ARoomLostToTheRemoverIsLeftWithoutAHit) {
     Load(/*levelCapacity=*/9);
     StartDive();
     Lose(RoomFish());
-    EXPECT_EQ(fm->capacity, 0);
-    EXPECT_EQ(fm->currentRoom, 1);
+    EXPECT_EQ(fm->capacity(), 0);
+    EXPECT_EQ(fm->currentRoom(), 1);
     Run(4.1f);
     EXPECT_EQ(RoomFish().size(), 6u);
 }
@@ -176,10 +176,10 @@ TEST_F(CatchTest, ARoomFilledWithNoFishEndsTheDive) {
     NoFishFor(3);
     fm->AcivateFish();
     Run(1.0f);  // still jumping in
-    EXPECT_EQ(fm->isUpDiver, false);
+    EXPECT_EQ(fm->isUpDiver(), false);
     fm->ActivateCapacityText();
     world.Tick(kFrame);
-    EXPECT_TRUE(fm->isUpDiver);
+    EXPECT_TRUE(fm->isUpDiver());
     EXPECT_FALSE(fm->isAnimNextRoom());
 }
 
@@ -188,19 +188,24 @@ TEST_F(CatchTest, ARoomFilledWithNoFishEndsTheDive) {
 TEST_F(CatchTest, AnEmptyRoomWaitsForTheDiverAtWorkingDepth) {
     Load(/*levelCapacity=*/9);
     Diver& diver = world.CreateGameObject("Diver").AddComponent<Diver>();
-    fm->diver = &diver;
-    NoFishFor(3);
-    fm->AcivateFish();
-    fm->ActivateCapacityText();  // landed in the water, still sinking
-    fm->isUpDiver = false;
-    Run(0.5f);
-    EXPECT_FALSE(fm->isUpDiver);
-    diver.isUnderWater = true;  // at working depth
+    tc::GameObject& rig = world.CreateGameObject("Rig");
+    diver.oneStPlayer = &rig;
+    fm->Awake();  // the look-ups of a scene in which the diver was there from the start
+    ASSERT_EQ(fm->diver().Get(), &diver);
     world.Tick(kFrame);
-    EXPECT_TRUE(fm->isUpDiver);
-    EXPECT_FALSE(diver.isUnderWater);  // the surfacing sequence has begun
+    NoFishFor(3);
+    diver.Jump();                // the dive starts: AcivateFish
+    fm->ActivateCapacityText();  // landed in the water, still sinking
+    const float jumped = world.time();
+    while (!fm->isUpDiver() && world.time() - jumped < 6.0f)
+        world.Tick(kFrame);
+    ASSERT_TRUE(fm->isUpDiver());
+    // Not before the camera's 1.5 s into the water and the 2 s descent to working depth.
+    EXPECT_NEAR(world.time() - jumped, 3.5f, 3 * kFrame);
+    EXPECT_NEAR(rig.transform().position().y, -20.0f, 1e-4f);
+    EXPECT_FALSE(diver.isUnderWater());  // the surfacing sequence has begun
     Run(1.1f);
-    EXPECT_FALSE(fm->capacityFish->gameObject().activeSelf());
+    EXPECT_FALSE(fm->capacityFish()->gameObject().activeSelf());
 }
 
 // After the empty-room rule has moved the dive past the last room, a room emptied by its catch
@@ -214,39 +219,39 @@ TEST_F(CatchTest, ARoomPastTheLastThresholdFollowsTheEmptyRoomRule) {
     FishFor(2);
     NoFishFor(8);
     Run(4.1f);
-    ASSERT_EQ(fm->currentRoom, 2);
+    ASSERT_EQ(fm->currentRoom(), 2);
     ASSERT_EQ(RoomFish().size(), 2u);
     FishFor(2);
     NoFishFor(8);
     Catch(2);  // the last room is empty: on past the table
-    EXPECT_EQ(fm->currentRoom, 3);
+    EXPECT_EQ(fm->currentRoom(), 3);
     Run(4.1f);
     ASSERT_EQ(RoomFish().size(), 2u);
-    EXPECT_EQ(fm->countFishInRoom, 10);
+    EXPECT_EQ(fm->countFishInRoom(), 10);
     Catch(2);
-    EXPECT_EQ(fm->capacity, 7);
-    EXPECT_EQ(fm->currentRoom, 4);
+    EXPECT_EQ(fm->capacity(), 7);
+    EXPECT_EQ(fm->currentRoom(), 4);
     EXPECT_EQ(Count("4456"), 2);
 }
 
 TEST_F(CatchTest, TheCounterFollowsTheCatchTheSaleAndTheCapacity) {
     Load(/*levelCapacity=*/2);
-    EXPECT_EQ(fm->capacityFish->text, "0/3");
+    EXPECT_EQ(fm->capacityFish()->text, "0/3");
     StartDive();
-    EXPECT_TRUE(fm->capacityFish->gameObject().activeSelf());
+    EXPECT_TRUE(fm->capacityFish()->gameObject().activeSelf());
     EXPECT_FALSE(money->moneTxt->transform().parent()->gameObject().activeSelf());
     Shoot({RoomFish()[0], RoomFish()[1]});
     Return();
-    EXPECT_EQ(fm->capacityFish->text, "2/3");  // the whole shot is counted at its first flight
+    EXPECT_EQ(fm->capacityFish()->text, "2/3");  // the whole shot is counted at its first flight
     fm->ClearCapacity();
-    EXPECT_EQ(fm->capacityFish->text, "0/3");
+    EXPECT_EQ(fm->capacityFish()->text, "0/3");
     fm->DiactivateCapacityText();
-    EXPECT_FALSE(fm->capacityFish->gameObject().activeSelf());
+    EXPECT_FALSE(fm->capacityFish()->gameObject().activeSelf());
     EXPECT_TRUE(money->moneTxt->transform().parent()->gameObject().activeSelf());
 
     money->AddMoney(1000.0f);
     upgrades->UpgradeCapacity();
-    EXPECT_EQ(fm->capacityFish->text, "0/4");
+    EXPECT_EQ(fm->capacityFish()->text, "0/4");
 }
 
 TEST_F(CatchTest, FishFlyToThePointFiveUnitsBeforeTheCameraUnderTheCounter) {
@@ -254,7 +259,7 @@ TEST_F(CatchTest, FishFlyToThePointFiveUnitsBeforeTheCameraUnderTheCounter) {
     tc::Camera* camera = world.cameras().main();
     ASSERT_NE(camera, nullptr);
     const glm::vec3 screen = fm->GetPosCapacityText(true);
-    EXPECT_EQ(screen, fm->capacityFish->transform().position());
+    EXPECT_EQ(screen, fm->capacityFish()->transform().position());
     const glm::vec3 point = fm->GetPosCapacityText();
     const glm::vec3 expected = camera->ScreenToWorldPoint({screen.x, screen.y, 5.0f});
     EXPECT_LT(glm::distance(point, expected), 1e-4f);

@@ -31,8 +31,8 @@ std::vector<Kind> KindsOf(const std::vector<FishController*>& fish) {
 
 TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     Load(/*levelCapacity=*/9);
-    ASSERT_EQ(fm->countFish, 10);
-    ASSERT_EQ(fm->capacityFish->text, "0/10");
+    ASSERT_EQ(fm->countFish(), 10);
+    ASSERT_EQ(fm->capacityFish()->text, "0/10");
     ASSERT_FLOAT_EQ(fm->totalChanceSum(), 100.0f);
     const float moneyBefore = money->GetMoney();
 
@@ -45,30 +45,30 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     random->ScriptValues(std::vector<float>(16, 0.2f));
 
     StartDive();
-    EXPECT_EQ(fm->countRoom, 3);
+    EXPECT_EQ(fm->countRoom(), 3);
     EXPECT_EQ(fm->roomFishCount(), (std::vector<int>{2, 2, 6}));
-    EXPECT_EQ(fm->countFishInRoom, 3);
+    EXPECT_EQ(fm->countFishInRoom(), 3);
     EXPECT_EQ(KindsOf(RoomFish()), (std::vector<Kind>{{"tuna", 1}, {"cod", 5}, {"tuna", 1}}));
     EXPECT_EQ(spawner->rooms.size(), 6u);
 
     Catch(1);  // the first tuna
     EXPECT_FALSE(fm->isAnimNextRoom());
     Run(0.1f);
-    EXPECT_EQ(fm->capacityFish->text, "1/10");
+    EXPECT_EQ(fm->capacityFish()->text, "1/10");
 
     // The diamond cod reaches the threshold 2 of room 0.
     std::vector<FishController*> room = RoomFish();
     Shoot({room[0]});
     Return();
     EXPECT_TRUE(fm->isAnimNextRoom());
-    EXPECT_EQ(fm->currentRoom, 1);
+    EXPECT_EQ(fm->currentRoom(), 1);
     Run(4.1f);
     EXPECT_FALSE(fm->isAnimNextRoom());
     EXPECT_NEAR(platform->transform().position().z, -60.0f, 1e-3f);
     ASSERT_EQ(RoomFish().size(), 6u);
     for (FishController* f : RoomFish()) {
         EXPECT_TRUE(f->isNextRoom);
-        EXPECT_EQ(f->transform().parent(), &fm->spawnParent->transform());
+        EXPECT_EQ(f->transform().parent(), &fm->spawnParent()->transform());
     }
     EXPECT_EQ(KindsOf(RoomFish()), std::vector<Kind>(6, Kind{"cod", 1}));
     EXPECT_EQ(spawner->rooms.size(), 6u);
@@ -76,7 +76,7 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
     // Room 1 has the same threshold as room 0, which the count has passed: its first catch
     // moves the dive on.
     Catch(1);
-    EXPECT_EQ(fm->currentRoom, 2);
+    EXPECT_EQ(fm->currentRoom(), 2);
     Run(4.1f);
     EXPECT_NEAR(platform->transform().position().z, -120.0f, 1e-3f);
     ASSERT_EQ(RoomFish().size(), 10u);
@@ -84,36 +84,36 @@ TEST_F(DiveSceneTest, ACapacityTenDiveRunsThroughThreeRoomsAndSellsItsCatch) {
 
     // One shot of seven tuna fills the catch; the last room never changes by threshold.
     Catch(7);
-    EXPECT_EQ(fm->capacity, 10);
+    EXPECT_EQ(fm->capacity(), 10);
     EXPECT_FALSE(fm->isAnimNextRoom());
     // The count already holds the whole shot, so the first fish's flight starts the surfacing.
-    EXPECT_TRUE(fm->isUpDiver);
-    EXPECT_EQ(fm->capacityFish->text, "10/10");
-    EXPECT_EQ(fm->fishIds.size(), 4u);
+    EXPECT_TRUE(fm->isUpDiver());
+    EXPECT_EQ(fm->capacityFish()->text, "10/10");
+    EXPECT_EQ(fm->fishIds().size(), 4u);
     Run(1.5f);
-    EXPECT_EQ(fm->fishIds.size(), 10u);
-    EXPECT_TRUE(fm->fishsLast.empty());
-    EXPECT_EQ(fm->fishs.size(), 10u);
+    EXPECT_EQ(fm->fishIds().size(), 10u);
+    EXPECT_TRUE(fm->fishsLast().empty());
+    EXPECT_EQ(fm->fishs().size(), 10u);
     EXPECT_EQ(random->Unused(), 0u);
 
     // Landing on the ship: the sale, then the throw.
     fm->ClearCapacity();
     // 10 + 5 x 5 + 5 + 7 x 10
     EXPECT_FLOAT_EQ(money->GetMoney(), moneyBefore + 110.0f);
-    EXPECT_EQ(fm->capacity, 0);
-    EXPECT_TRUE(fm->fishIds.empty());
-    EXPECT_EQ(fm->capacityFish->text, "0/10");
+    EXPECT_EQ(fm->capacity(), 0);
+    EXPECT_TRUE(fm->fishIds().empty());
+    EXPECT_EQ(fm->capacityFish()->text, "0/10");
 
     std::vector<tc::Ref<tc::GameObject>> thrown;
-    for (const auto& t : fm->fishs)
+    for (const auto& t : fm->fishs())
         thrown.emplace_back(&t->gameObject());
     EventManager::SendEvent("FinisAnimFish", glm::vec3(3.0f, 1.0f, -2.0f));
     EXPECT_TRUE(fm->haulRoutine().IsRunning());
     EXPECT_EQ(sound->Effects().back(), "animationDropFish");
     Run(6.5f);
     EXPECT_FALSE(fm->haulRoutine().IsRunning());
-    EXPECT_TRUE(fm->fishs.empty());
-    EXPECT_TRUE(fm->fish.empty());
+    EXPECT_TRUE(fm->fishs().empty());
+    EXPECT_TRUE(fm->fish().empty());
     EXPECT_TRUE(std::none_of(thrown.begin(), thrown.end(), [](auto& r) { return bool(r); }));
 
     const std::vector<std::string> debug = Lines(tc::LogLevel::Debug);

@@ -25,7 +25,7 @@ class FishBehaviourTest : public FishWorld {
         std::string error;
         tc::GameObject* pattern = loader.LoadPrefab(prefab, error);
         EXPECT_NE(pattern, nullptr) << error;
-        tc::Transform* parent = &fm->spawnParent->transform();
+        tc::Transform* parent = &fm->spawnParent()->transform();
         auto& f = *world.Instantiate(*pattern, parent).GetComponent<FishController>();
         f.idFish = "tuna";
         f.spawnParent = parent;
@@ -83,7 +83,7 @@ TEST_F(FishBehaviourTest, TheTargetLiesInTheFishParentsFrame) {
     FishController& f = NewFish();
     world.Tick(kFrame);
     const glm::vec3 before = f.TargetInWorld();
-    fm->spawnParent->transform().SetPosition({0.0f, 0.0f, -60.0f});
+    fm->spawnParent()->transform().SetPosition({0.0f, 0.0f, -60.0f});
     EXPECT_LT(glm::distance(f.TargetInWorld(), before + glm::vec3(0, 0, -60)), 1e-4f);
 }
 

@@ -103,7 +103,7 @@ class FishWorld : public ::testing::Test {
         fm->AcivateFish();
         world.Tick(kFrame);  // the fish place themselves
         fm->ActivateCapacityText();
-        fm->isUpDiver = false;
+        fm->DiverReachedWorkingDepth();
     }
 
     // Ticks frames for about `seconds` of game time.
@@ -116,7 +116,7 @@ class FishWorld : public ::testing::Test {
     // The live fish of the current room, in list order.
     std::vector<FishController*> RoomFish() const {
         std::vector<FishController*> out;
-        for (const auto& f : fm->fish)
+        for (const auto& f : fm->fish())
             if (f)
                 out.push_back(f->GetComponent<FishController>());
         return out;

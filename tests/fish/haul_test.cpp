@@ -49,33 +49,55 @@ class HaulTest : public FishWorld {
 };
 
 // Each caught fish pays its kind's coins times its multiplier, summed as a float; a kind that
-// is no longer known pays nothing and is logged, the rest still sells.
+// is no longer known by the time of the sale (gone, or its id now spelt otherwise) pays nothing
+// and is logged, the rest still sells.
 TEST_F(HaulTest, TheSalePaysTheSumOfThePrices) {
-    Load();
+    Load();  // capacity 1: one room of 5 fish, all of one shot counted
     struct Case {
-        std::vector<CaughtFish> catchList;
+        std::vector<float> kinds;  // the draws of the room's five fish: 10 tuna, 70 cod
+        float rareRoll;            // of the first fish: 0.1 gold, 0.5 diamond, 0.9 normal
+        int caught;                // the first fish of the room, in one shot
+        bool tunaRenamed;          // before the sale the location's tuna becomes "Tuna"
         float paid;
         int errors;
     };
     const Case cases[] = {
-        {{{"tuna", 2}, {"cod", 1}, {"cod", 1}}, 30.0f, 0},
-        {{}, 0.0f, 0},
-        {{{"cod", 5}}, 25.0f, 0},
-        {{{"shark", 1}, {"tuna", 1}, {"Tuna", 2}}, 10.0f, 2},
+        {{10, 70, 70, 10, 10}, 0.1f, 3, false, 30.0f, 0},  // gold tuna, cod, cod
+        {{10, 10, 10, 10, 10}, 0.9f, 0, false, 0.0f, 0},
+        {{70, 10, 10, 10, 10}, 0.5f, 1, false, 25.0f, 0},  // a diamond cod
+        {{70, 10, 10, 10, 10}, 0.9f, 3, true, 5.0f, 2},    // cod, tuna, tuna
     };
+    const std::vector<std::shared_ptr<const FishSO>> kinds = setting->fishSO;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.paid);
+        setting->fishSO = kinds;
+        random->Script(0.0f, 100.0f, c.kinds);
+        random->ScriptValues({c.rareRoll, 0.9f, 0.9f, 0.9f, 0.9f});
+        StartDive();
+        if (c.caught > 0)
+            Catch(c.caught);
+        Run(1.7f);  // every flight has landed
+        if (c.tunaRenamed) {
+            for (auto& kind : setting->fishSO) {
+                if (kind->fishID != "tuna")
+                    continue;
+                auto renamed = std::make_shared<FishSO>();
+                renamed->fishID = "Tuna";
+                renamed->earned = kind->earned;
+                kind = renamed;
+            }
+        }
         log->Clear();
         const float before = money->GetMoney();
-        fm->fishIds = c.catchList;
-        fm->capacity = static_cast<int>(c.catchList.size());
+        ASSERT_EQ(static_cast<int>(fm->fishIds().size()), c.caught);
         fm->ClearCapacity();
         EXPECT_FLOAT_EQ(money->GetMoney(), before + c.paid);
-        EXPECT_TRUE(fm->fishIds.empty());
-        EXPECT_EQ(fm->capacity, 0);
-        EXPECT_EQ(fm->capacityFish->text, "0/1");
+        EXPECT_TRUE(fm->fishIds().empty());
+        EXPECT_EQ(fm->capacity(), 0);
+        EXPECT_EQ(fm->capacityFish()->text, "0/1");
         // Each unknown id: the look-up's line and the sale's line.
         EXPECT_EQ(static_cast<int>(Lines(tc::LogLevel::Error).size()), 2 * c.errors);
+        fm->DiactivateCapacityText();
     }
 }
 
@@ -99,10 +121,10 @@ TEST_F(HaulTest, AShotsFishFlyToTheCounterOneAfterAnother) {
     float t = 0.0f;
     counted.push_back(0.0f);  // the first fish is counted inside Return
     while (t < 2.0f) {
-        const std::size_t before = fm->fishIds.size();
+        const std::size_t before = fm->fishIds().size();
         world.Tick(step);
         t += step;
-        if (fm->fishIds.size() > before)
+        if (fm->fishIds().size() > before)
             counted.push_back(t);
         for (std::size_t i = 0; i < shot.size(); ++i)
             if (hidden.size() == i && !shot[i]->gameObject().activeSelf())
@@ -125,9 +147,9 @@ TEST_F(HaulTest, AShotsFishFlyToTheCounterOneAfterAnother) {
         EXPECT_FLOAT_EQ(shot[i]->transform().localScale.x, 0.01f);
     }
     EXPECT_EQ(texts, (std::vector<std::string>{"+$10", "+$25", "+$10"}));
-    EXPECT_EQ(fm->fishIds, (std::vector<CaughtFish>{{"tuna", 1}, {"cod", 5}, {"tuna", 1}}));
-    EXPECT_TRUE(fm->fishsLast.empty());
-    EXPECT_EQ(fm->fishs.size(), 3u);
+    EXPECT_EQ(fm->fishIds(), (std::vector<CaughtFish>{{"tuna", 1}, {"cod", 5}, {"tuna", 1}}));
+    EXPECT_TRUE(fm->fishsLast().empty());
+    EXPECT_EQ(fm->fishs().size(), 3u);
 }
 
 // A second shot fired while the first one's fish are still flying has its own flight: every
@@ -143,9 +165,9 @@ TEST_F(HaulTest, ASecondShotDuringAFlightCountsEveryFishOnce) {
     Shoot({room[3]});
     Return();
     Run(2.0f);
-    EXPECT_EQ(fm->fishIds.size(), 4u);
-    EXPECT_EQ(fm->capacityFish->text, "4/20");
-    EXPECT_TRUE(fm->fishsLast.empty());
+    EXPECT_EQ(fm->fishIds().size(), 4u);
+    EXPECT_EQ(fm->capacityFish()->text, "4/20");
+    EXPECT_TRUE(fm->fishsLast().empty());
     for (FishController* f : room)
         EXPECT_FALSE(f->gameObject().activeSelf());
 }
@@ -155,11 +177,10 @@ TEST_F(HaulTest, ASecondShotDuringAFlightCountsEveryFishOnce) {
 TEST_F(HaulTest, TheThrowWaitsShorterAfterEachFishAndThenClears) {
     const std::vector<FishController*> room = CatchTheRoomAndLand();
     const std::vector<tc::Ref<FishController>> alive(room.begin(), room.end());
-    // An entry destroyed meanwhile, between the second and third fish.
-    tc::GameObject& gone = world.CreateGameObject("Gone");
-    fm->fishs.insert(fm->fishs.begin() + 2, &gone.transform());
-    world.Destroy(gone);
+    // The third caught fish is destroyed meanwhile (by a remover, say).
+    world.Destroy(room[2]->gameObject());
     world.Tick(kFrame);
+    ASSERT_FALSE(alive[2]);
 
     const glm::vec3 ship(3.0f, 1.0f, -2.0f);
     EventManager::SendEvent("FinisAnimFish", ship);
@@ -172,18 +193,18 @@ TEST_F(HaulTest, TheThrowWaitsShorterAfterEachFishAndThenClears) {
     while (t < 5.0f && cleared < 0.0f) {
         world.Tick(step);
         t += step;
-        for (int i = 1; i < 4; ++i)
-            if (!thrown.count(i) && room[i]->gameObject().activeSelf())
+        for (int i : {1, 3})
+            if (!thrown.count(i) && alive[i]->gameObject().activeSelf())
                 thrown[i] = t;
-        if (fm->fishs.empty())
+        if (fm->fishs().empty())
             cleared = t;
     }
-    // Waits after the entries at positions 0, 1, (dead 2, no wait), 3, 4: 0.5, 0.25, 0.125, 0.1.
+    // Waits after the entries at positions 0, 1, (dead 2, no wait), 3: 0.5, 0.25, 0.125.
     const float tolerance = 2.5f * step;
     EXPECT_NEAR(thrown[1], 0.5f, tolerance);
-    EXPECT_NEAR(thrown[2], 0.75f, tolerance);
-    EXPECT_NEAR(thrown[3], 0.875f, tolerance);
-    EXPECT_NEAR(cleared, 0.975f + 3.0f, tolerance);
+    EXPECT_FALSE(thrown.count(2));
+    EXPECT_NEAR(thrown[3], 0.75f, tolerance);
+    EXPECT_NEAR(cleared, 0.875f + 3.0f, tolerance);
     EXPECT_EQ(sound->Effects().back(), "animationDropFish");
     world.Tick(kFrame);
     for (const auto& f : alive)
@@ -207,7 +228,7 @@ TEST_F(HaulTest, AFourFishThrowTakesItsWaitsThenThreeSeconds) {
         for (std::size_t i = 0; i < thrown.size(); ++i)
             if (t - thrown[i] < 1.0f - step)
                 landed[i] = room[i]->transform().position();
-        if (fm->fishs.empty())
+        if (fm->fishs().empty())
             cleared = t;
     }
     // Waits 0.5, 0.25, 0.167 and 0.125 s, then 3 s before the fish are cleared.
@@ -238,7 +259,7 @@ TEST_F(HaulTest, ANewDiveDuringTheThrowStopsItAndClearsItsFish) {
     ASSERT_TRUE(fm->haulRoutine().IsRunning());
     fm->AcivateFish();
     EXPECT_FALSE(fm->haulRoutine().IsRunning());
-    EXPECT_TRUE(fm->fishs.empty());
+    EXPECT_TRUE(fm->fishs().empty());
     world.Tick(kFrame);
     for (const auto& f : alive)
         EXPECT_FALSE(f);

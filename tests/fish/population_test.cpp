@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "fish/dive_rooms.h"
 #include "fish_world.h"
 
 namespace fish_test {
@@ -53,39 +54,33 @@ TEST_F(PopulationTest, TheCapacityDecidesRoomsAndThresholds) {
         upgrades->levelCapacity = c.capacity - 1;
         fm->Upgrade();
         fm->AcivateFish();
-        EXPECT_EQ(fm->countRoom, c.rooms);
+        EXPECT_EQ(fm->countRoom(), c.rooms);
         EXPECT_EQ(fm->roomFishCount(), c.thresholds);
-        EXPECT_EQ(fm->currentRoom, 0);
-        EXPECT_EQ(fm->countFishInRoom, c.firstRoomFish);
+        EXPECT_EQ(fm->currentRoom(), 0);
+        EXPECT_EQ(fm->countFishInRoom(), c.firstRoomFish);
     }
 }
 
-// Each room is filled afresh with its share of countFish; rooms past the table keep the count.
-TEST_F(PopulationTest, RoomsReceiveTheirShareOfTheDivesFish) {
-    Load();
+// Each room is filled afresh with its share of countFish; rooms past the table keep the count
+// of the room before (a dive that goes on past its last room: see the catch tests).
+TEST(DiveRooms, RoomsReceiveTheirShareOfTheDivesFish) {
     struct Case {
         int n, rooms;
-        std::vector<int> perRoom;  // rooms 0 .. rooms, the last one past the table
+        std::vector<int> perRoom;  // rooms 0 .. rooms - 1
     };
     const Case cases[] = {
-        {7, 3, {2, 4, 7, 7}},       {7, 1, {7, 7}}, {7, 2, {3, 7, 7}}, {10, 4, {2, 5, 7, 10, 10}},
-        {7, 5, {1, 2, 4, 5, 7, 7}},
+        {7, 3, {2, 4, 7}},       {7, 1, {7}}, {7, 2, {3, 7}}, {10, 4, {2, 5, 7, 10}},
+        {7, 5, {1, 2, 4, 5, 7}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.n << " fish, " << c.rooms << " rooms");
-        fm->countFish = c.n;
-        fm->countRoom = c.rooms;
-        for (int room = 0; room < static_cast<int>(c.perRoom.size()); ++room) {
-            fm->currentRoom = room;
-            fm->CountRoomFish();
-            EXPECT_EQ(fm->countFishInRoom, c.perRoom[static_cast<std::size_t>(room)]) << room;
-        }
+        for (int room = 0; room < static_cast<int>(c.perRoom.size()); ++room)
+            EXPECT_EQ(dive_rooms::FishInRoom(c.n, c.rooms, room),
+                      c.perRoom[static_cast<std::size_t>(room)])
+                << room;
+        EXPECT_EQ(dive_rooms::FishInRoom(c.n, c.rooms, c.rooms), std::nullopt);
     }
-    fm->countFishInRoom = 4;
-    fm->countRoom = 6;
-    fm->currentRoom = 0;
-    fm->CountRoomFish();
-    EXPECT_EQ(fm->countFishInRoom, 4);
+    EXPECT_EQ(dive_rooms::FishInRoom(4, 6, 0), std::nullopt);  // more rooms than the table
 }
 
 // r over [0, total] picks the element whose half-open interval holds it; then, only for a
@@ -116,12 +111,12 @@ TEST_F(PopulationTest, TheKindDrawWalksHalfOpenIntervals) {
         random->ScriptValues({0.9f});
         fm->SpawnFish(false);
         if (c.kind) {
-            ASSERT_EQ(fm->fish.size(), 1u);
-            EXPECT_EQ(fm->fish[0]->GetComponent<FishController>()->idFish, c.kind);
+            ASSERT_EQ(fm->fish().size(), 1u);
+            EXPECT_EQ(fm->fish()[0]->GetComponent<FishController>()->idFish, c.kind);
             EXPECT_EQ(random->journal.size(), 2u);
             EXPECT_EQ(random->journal.back(), "value");  // after r
         } else {
-            EXPECT_TRUE(fm->fish.empty());
+            EXPECT_TRUE(fm->fish().empty());
             EXPECT_EQ(Draws("value"), 0);
             random->ScriptValues({});
             random->value();  // the unused rare roll
@@ -141,8 +136,8 @@ TEST_F(PopulationTest, TheSumAndTheDrawMayComeFromDifferentEntries) {
     random->ScriptValues({0.9f});
     for (int i = 0; i < 3; ++i)
         fm->SpawnFish(false);
-    ASSERT_EQ(fm->fish.size(), 1u);
-    EXPECT_EQ(fm->fish[0]->GetComponent<FishController>()->idFish, "tuna");
+    ASSERT_EQ(fm->fish().size(), 1u);
+    EXPECT_EQ(fm->fish()[0]->GetComponent<FishController>()->idFish, "tuna");
 
     // L = 2 past an empty entry: the sum comes from the last entry, the draw finds nothing.
     upgrades->levelDepth = 2;
@@ -150,7 +145,7 @@ TEST_F(PopulationTest, TheSumAndTheDrawMayComeFromDifferentEntries) {
     EXPECT_FLOAT_EQ(fm->totalChanceSum(), 40.0f);
     fm->ClearFish();
     fm->SpawnFish(false);
-    EXPECT_TRUE(fm->fish.empty());
+    EXPECT_TRUE(fm->fish().empty());
 }
 
 // Until one succeeds in a dive: gold for v <= 0.45, diamond for 0.45 < v < 0.7.
@@ -168,15 +163,17 @@ TEST_F(PopulationTest, TheRareRollMakesGoldOrDiamondFish) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);
-        fm->ClearFish();
-        fm->isSpawnRareFish = false;
-        random->Script(0.0f, 10.0f, {1.0f});
+        // A new dive whose five draws at the start all miss (r equal to the total weight), so that
+        // its room starts empty and no rare fish exists yet.
+        random->Script(0.0f, 10.0f, {10.0f, 10.0f, 10.0f, 10.0f, 10.0f, 1.0f});
         random->ScriptValues({c.v});
+        fm->AcivateFish();
+        ASSERT_TRUE(fm->fish().empty());
         fm->SpawnFish(false);
-        ASSERT_EQ(fm->fish.size(), 1u);
-        EXPECT_EQ(fm->fish[0]->GetComponent<FishController>()->multipleCoin, c.coin);
-        EXPECT_EQ(fm->fish[0]->name, c.pattern);
-        EXPECT_EQ(fm->isSpawnRareFish, c.coin != 1);
+        ASSERT_EQ(fm->fish().size(), 1u);
+        EXPECT_EQ(fm->fish()[0]->GetComponent<FishController>()->multipleCoin, c.coin);
+        EXPECT_EQ(fm->fish()[0]->name, c.pattern);
+        EXPECT_EQ(fm->isSpawnRareFish(), c.coin != 1);
     }
 }
 
@@ -197,7 +194,7 @@ TEST_F(PopulationTest, ADiveHasAtMostOneRareFishAcrossItsRooms) {
         Run(4.1f);
         Catch(1);
         Run(4.1f);
-        ASSERT_EQ(fm->currentRoom, 2);
+        ASSERT_EQ(fm->currentRoom(), 2);
         for (FishController* f : RoomFish())
             EXPECT_EQ(f->multipleCoin, 1);
         EXPECT_EQ(Draws("value"), 19);
@@ -214,8 +211,8 @@ TEST_F(PopulationTest, FishFromTheLastEntryAreCreatedUnderTheFishParent) {
     ASSERT_EQ(RoomFish().size(), 20u);
     for (FishController* f : RoomFish()) {
         EXPECT_EQ(f->idFish, "cod");
-        EXPECT_EQ(f->transform().parent(), &fm->spawnParent->transform());
-        EXPECT_EQ(f->spawnParent.Get(), &fm->spawnParent->transform());
+        EXPECT_EQ(f->transform().parent(), &fm->spawnParent()->transform());
+        EXPECT_EQ(f->spawnParent.Get(), &fm->spawnParent()->transform());
     }
 }
 

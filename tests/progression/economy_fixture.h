@@ -13,6 +13,7 @@
 #include "core/data_loader_controller.h"
 #include "core/event_manager.h"
 #include "engine/content/scene_source.h"
+#include "engine/reflect/reflection_json.h"
 #include "engine/services/capturing_log.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/memory_prefs.h"
@@ -125,7 +126,10 @@ class EconomyTest : public ::testing::Test {
         here.money->money = configuredMoney;
 
         here.capacityText = &world.CreateGameObject("Capacity").AddComponent<tc::Text>();
-        here.fish->capacityFish = here.capacityText;
+        // The counter is a designer field: set as a scene file sets it, through its description.
+        const tc::FieldDesc* counter =
+            tc::FindComponentType("FishManager")->FindField("capacityFish");
+        counter->type->refSet(counter->access(tc::InstanceOf(*here.fish)), here.capacityText);
 
         here.offlineWindow = &world.CreateGameObject("OfflineWindow");
         here.offlineWindow->SetActive(false);

@@ -24,7 +24,7 @@ TEST_F(UpgradeLevelsTest, ANewGameStartsAtTheFirstLevelOfEveryTrack) {
     EXPECT_EQ(u.GetVolumeFish(), 5);
     EXPECT_EQ(u.GetDepthMetrs(), 10);
     EXPECT_FLOAT_EQ(u.GetEarningInMinutes(), 5.0f);
-    EXPECT_EQ(here.fish->countFish, 5);
+    EXPECT_EQ(here.fish->countFish(), 5);
     EXPECT_EQ(here.capacityText->text, "0/1");
 }
 
@@ -49,7 +49,7 @@ TEST_F(UpgradeLevelsTest, StoredLevelsDecideTheDiveBeforeTheFirstFrame) {
         EXPECT_EQ(here.upgrades->GetCapacity(), c.capacity);
         EXPECT_EQ(here.upgrades->GetVolumeFish(), c.volume);
         EXPECT_EQ(here.upgrades->GetDepthMetrs(), c.metres);
-        EXPECT_EQ(here.fish->countFish, c.countFish);
+        EXPECT_EQ(here.fish->countFish(), c.countFish);
         EXPECT_EQ(here.capacityText->text, c.counter);
         EXPECT_EQ(log->Messages(tc::LogLevel::Debug),
                   std::vector<std::string>{std::to_string(c.countFish)});

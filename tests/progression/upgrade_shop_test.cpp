@@ -65,7 +65,7 @@ TEST_F(UpgradeShopTest, EachPurchaseTakesItsPriceStoresItsLevelAndRewritesTheTex
         EXPECT_EQ(SaveData(), c.record);
         EXPECT_EQ(ShopTexts(), c.texts);
         EXPECT_EQ(sound->Effects(), std::vector<std::string>{"UpgradeBtn"});
-        EXPECT_EQ(here.fish->countFish, c.countFish);
+        EXPECT_EQ(here.fish->countFish(), c.countFish);
         EXPECT_EQ(here.capacityText->text, c.counter);
     }
 }

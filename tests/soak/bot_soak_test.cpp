@@ -82,7 +82,7 @@ Census Count(EngineWorld& world, std::int64_t dive) {
         return true;
     });
     if (auto* fm = world.FindObjectOfType<FishManager>())
-        c.fishOfDive = fm->countFish;
+        c.fishOfDive = fm->countFish();
     if (auto* tweens = dynamic_cast<TweenEngine*>(&world.tweens()))
         c.tweens = tweens->ActiveCount();
     return c;

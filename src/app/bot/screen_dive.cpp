@@ -46,7 +46,7 @@ void ReadDive(EngineWorld& world, glm::vec2 screenSize, Diver& diverRef,
         return;
 
     screen.diving = diver->isJump();
-    screen.underWater = diver->isUnderWater;
+    screen.underWater = diver->isUnderWater();
     screen.diveCount = diver->level_number();
     screen.harpoonLocked = harpoon->isLock();
     screen.fireDelay = harpoon->delayFire;
@@ -56,7 +56,7 @@ void ReadDive(EngineWorld& world, glm::vec2 screenSize, Diver& diverRef,
     screen.spearPosition = spear->transform().position();
     screen.spearSpeed = spear->speed;
 
-    for (const CaughtFish& c : catches->fishIds) {
+    for (const CaughtFish& c : catches->fishIds()) {
         ++screen.caught;
         screen.caughtGold += c.multipleCoin == 2 ? 1 : 0;
         screen.caughtDiamond += c.multipleCoin == 5 ? 1 : 0;

@@ -29,9 +29,7 @@ Result FileSceneSource::Build(std::string_view name, EngineWorld& world) {
         return Result::Failed(error.empty() ? "the scene file " + path + " did not load" : error);
     // The scene plays, but the part that lacks a reference will not: one line says where.
     for (const MissingReference& m : FindMissingReferences(roots))
-        world.ReportError(path + ": \"" + HierarchyPath(*m.object) + "\" " + m.component + "." +
-                              m.field + " needs a reference (" + m.fieldType + ") and none is set",
-                          m.object);
+        world.ReportError(path + ": \"" + HierarchyPath(*m.object) + "\" " + m.Problem(), m.object);
     return Result::Ok();
 }
 

@@ -1,5 +1,8 @@
 #include "engine/reflect/needed_references.h"
 
+#include <map>
+#include <string_view>
+
 #include "engine/reflect/reflection_json.h"
 #include "platform/reflect.h"
 
@@ -16,28 +19,68 @@ bool IsSet(const FieldDesc& field, const Component& c) {
     return true;
 }
 
-void Collect(GameObject& obj, std::vector<MissingReference>& out) {
-    for (const auto& c : obj.components()) {
-        if (!c->IsAlive())
-            continue;
-        const ReflectedType* type = FindComponentType(c->TypeName());
-        if (!type)
-            continue;
-        for (const FieldDesc& field : type->fields())
-            if (field.needed && !IsSet(field, *c))
-                out.push_back({&obj, std::string(type->name), field.name, field.type->name});
-    }
+bool HasComponent(GameObject& obj, const SceneNeedDesc& need) {
+    if (Component* c = need.findComponent(obj); c && c->IsAlive())
+        return true;
     for (Transform* child : obj.transform().children())
-        Collect(child->gameObject(), out);
+        if (HasComponent(child->gameObject(), need))
+            return true;
+    return false;
 }
+
+class Collector {
+  public:
+    explicit Collector(const std::vector<GameObject*>& roots) : roots_(roots) {}
+
+    void Collect(GameObject& obj) {
+        for (const auto& c : obj.components()) {
+            if (!c->IsAlive())
+                continue;
+            const ReflectedType* type = FindComponentType(c->TypeName());
+            if (!type)
+                continue;
+            for (const FieldDesc& field : type->fields())
+                if (field.needed && !IsSet(field, *c))
+                    missing.push_back(
+                        {&obj, std::string(type->name), field.name, field.type->name});
+            for (const SceneNeedDesc& need : type->sceneNeeds())
+                if (!InScene(need))
+                    missing.push_back(
+                        {&obj, std::string(type->name), "", std::string(need.typeName)});
+        }
+        for (Transform* child : obj.transform().children())
+            Collect(child->gameObject());
+    }
+
+    std::vector<MissingReference> missing;
+
+  private:
+    bool InScene(const SceneNeedDesc& need) {
+        auto [it, added] = found_.try_emplace(need.typeName, false);
+        if (added)
+            for (GameObject* root : roots_)
+                if ((it->second = HasComponent(*root, need)))
+                    break;
+        return it->second;
+    }
+
+    const std::vector<GameObject*>& roots_;
+    std::map<std::string_view, bool> found_;  // by the looked-up type's name
+};
 
 }  // namespace
 
+std::string MissingReference::Problem() const {
+    if (inScene())
+        return component + " needs one " + fieldType + " in the scene and there is none";
+    return component + "." + field + " needs a reference (" + fieldType + ") and none is set";
+}
+
 std::vector<MissingReference> FindMissingReferences(const std::vector<GameObject*>& roots) {
-    std::vector<MissingReference> missing;
+    Collector collector(roots);
     for (GameObject* root : roots)
-        Collect(*root, missing);
-    return missing;
+        collector.Collect(*root);
+    return std::move(collector.missing);
 }
 
 std::string HierarchyPath(const GameObject& obj) {

@@ -102,6 +102,8 @@ const std::vector<FieldDesc>& TypeDesc::fields() const {
         reflect(r);
         TC_ASSERT(r.operations().empty(),
                   "plain records have no operations: move them to a component");
+        TC_ASSERT(r.sceneNeeds().empty(),
+                  "plain records look nothing up in the scene: declare it on the component");
         fields_ = std::make_shared<const std::vector<FieldDesc>>(r.TakeFields());
     }
     return *fields_;
@@ -127,6 +129,11 @@ const std::vector<FieldDesc>& ReflectedType::fields() const {
 const std::vector<OperationDesc>& ReflectedType::operations() const {
     Describe();
     return described_->operations();
+}
+
+const std::vector<SceneNeedDesc>& ReflectedType::sceneNeeds() const {
+    Describe();
+    return described_->sceneNeeds();
 }
 
 const FieldDesc* ReflectedType::FindField(std::string_view fieldName) const {

@@ -93,6 +93,37 @@ TEST_F(FileScenes, ASceneLackingANeededReferencePlaysAndOneErrorSaysWhere) {
                      "(Ref<GameObject>) and none is set"}));
 }
 
+// A component that looks another up by type: one line when the scene has none; one anywhere in
+// the scene, active or not, is enough.
+TEST_F(FileScenes, ASceneLackingAComponentLookedUpByTypePlaysAndOneErrorSaysWhere) {
+    struct Case {
+        const char* scene;
+        Lines errors;
+    };
+    const Case cases[] = {
+        {R"({"objects": [{"name": "Rig", "children": [
+             {"name": "Eye", "components": [{"type": "RtLooksUpPartner"}]}]}]})",
+         {"scenes/Lonely.json: \"Rig/Eye\" RtLooksUpPartner needs one RtNeedsPartner in the "
+          "scene and there is none"}},
+        {R"({"objects": [{"name": "Rig", "children": [
+             {"name": "Eye", "components": [{"type": "RtLooksUpPartner"}]}]},
+             {"name": "Far", "active": false, "children": [{"name": "Partner",
+                 "components": [{"type": "RtNeedsPartner", "partner": {"ref": "Rig"}}]}]}]})",
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.scene);
+        log->Clear();
+        files->Add("scenes/Lonely.json", c.scene);
+        world.LoadScene("Lonely");
+        world.Tick(0.02f);
+        world.Tick(0.02f);
+        EXPECT_EQ(world.LastSceneError(), "");
+        EXPECT_NE(world.FindObjectByName("Eye"), nullptr);
+        EXPECT_EQ(log->Messages(LogLevel::Error), c.errors);
+    }
+}
+
 TEST_F(FileScenes, KnowsOnlyValidNamesWithFiles) {
     struct Case {
         const char* name;

@@ -185,4 +185,11 @@ class RtNeedsPartner final : public Component {
     static void Reflect(Reflector& r) { r.Field("partner", &RtNeedsPartner::partner).Needed(); }
 };
 
+// A component that finds an RtNeedsPartner in its scene by type and cannot do without one.
+class RtLooksUpPartner final : public Component {
+  public:
+    TC_COMPONENT(RtLooksUpPartner)
+    static void Reflect(Reflector& r) { r.NeedsInScene<RtNeedsPartner>(); }
+};
+
 }  // namespace tc::test
