@@ -33,6 +33,7 @@ void Diver::Reflect(tc::Reflector& r) {
     r.Field("moodVolume", &Diver::moodVolume).Needed();
     r.Operation("AnimateCamera", &Diver::AnimateCamera);
     r.NeedsInScene<FishManager>();
+    r.NeedsInScene<UIManager>();  // presses on the ship go through it
 }
 
 namespace {

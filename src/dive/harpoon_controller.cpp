@@ -25,6 +25,7 @@ void HarpoonController::Reflect(tc::Reflector& r) {
     r.Operation("Swiming", &HarpoonController::Swiming);
     r.Operation("Idle", &HarpoonController::Idle);
     r.NeedsInScene<Diver>();
+    r.NeedsInScene<UIManager>();  // presses under water go through it
 }
 
 namespace {

@@ -49,6 +49,7 @@ void FishManager::Reflect(tc::Reflector& r) {
     r.NeedsInScene<PlatformController>();
     r.NeedsInScene<Diver>();
     r.NeedsInScene<HarpoonController>();
+    r.NeedsInScene<LevelSpawner>();  // the room chain
 }
 
 namespace {

@@ -15,6 +15,12 @@
 
 TC_REGISTER_COMPONENT(MoneyManager);
 
+void MoneyManager::Reflect(tc::Reflector& r) {
+    r.Field("moneTxt", &MoneyManager::moneTxt).Needed();
+    r.Field("money", &MoneyManager::money);
+    r.NeedsInScene<UpgradeManager>();
+}
+
 namespace {
 constexpr const char* kMoneyKey = "money";
 constexpr const char* kGameTimeKey = "gameTime";

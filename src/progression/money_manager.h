@@ -33,10 +33,8 @@ class MoneyManager : public tc::Component {
     void ActivateMoneyText();
     void DiactivateMoneyText();
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("moneTxt", &MoneyManager::moneTxt).Needed();
-        r.Field("money", &MoneyManager::money);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
     void UpdateText();

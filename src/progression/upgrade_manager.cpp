@@ -16,6 +16,27 @@
 
 TC_REGISTER_COMPONENT(UpgradeManager);
 
+void UpgradeManager::Reflect(tc::Reflector& r) {
+    r.Field("activeBtn", &UpgradeManager::activeBtn);
+    r.Field("disableBtn", &UpgradeManager::disableBtn);
+    r.Field("levelDepth", &UpgradeManager::levelDepth);
+    r.Field("levelEarning", &UpgradeManager::levelEarning);
+    r.Field("levelCapacity", &UpgradeManager::levelCapacity);
+    r.Field("levelLocation", &UpgradeManager::levelLocation);
+    r.Field("upgradeDepth", &UpgradeManager::upgradeDepth);
+    r.Field("upgradeCapacity", &UpgradeManager::upgradeCapacity);
+    r.Field("upgradeEarning", &UpgradeManager::upgradeEarning);
+    r.Field("newLocation", &UpgradeManager::newLocation);
+    r.Field("lastEarningUpgrade", &UpgradeManager::lastEarningUpgrade);
+    r.Operation("UpgradeDepth", &UpgradeManager::UpgradeDepth);
+    r.Operation("UpgradeEarning", &UpgradeManager::UpgradeEarning);
+    r.Operation("UpgradeCapacity", &UpgradeManager::UpgradeCapacity);
+    r.Operation("UpgradeLocation", &UpgradeManager::UpgradeLocation);
+    r.Operation("UpdateMoney", &UpgradeManager::UpdateMoney);
+    r.NeedsInScene<FishManager>();
+    r.NeedsInScene<MoneyManager>();
+}
+
 namespace {
 
 constexpr const char* kLevelDepth = "levelDepth";

@@ -83,24 +83,8 @@ class UpgradeManager : public tc::Component {
     // Lets the button backgrounds follow the balance.
     void UpdateMoney();
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("activeBtn", &UpgradeManager::activeBtn);
-        r.Field("disableBtn", &UpgradeManager::disableBtn);
-        r.Field("levelDepth", &UpgradeManager::levelDepth);
-        r.Field("levelEarning", &UpgradeManager::levelEarning);
-        r.Field("levelCapacity", &UpgradeManager::levelCapacity);
-        r.Field("levelLocation", &UpgradeManager::levelLocation);
-        r.Field("upgradeDepth", &UpgradeManager::upgradeDepth);
-        r.Field("upgradeCapacity", &UpgradeManager::upgradeCapacity);
-        r.Field("upgradeEarning", &UpgradeManager::upgradeEarning);
-        r.Field("newLocation", &UpgradeManager::newLocation);
-        r.Field("lastEarningUpgrade", &UpgradeManager::lastEarningUpgrade);
-        r.Operation("UpgradeDepth", &UpgradeManager::UpgradeDepth);
-        r.Operation("UpgradeEarning", &UpgradeManager::UpgradeEarning);
-        r.Operation("UpgradeCapacity", &UpgradeManager::UpgradeCapacity);
-        r.Operation("UpgradeLocation", &UpgradeManager::UpgradeLocation);
-        r.Operation("UpdateMoney", &UpgradeManager::UpdateMoney);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
     float priceLevelDepth() const;

@@ -16,6 +16,31 @@
 
 TC_REGISTER_COMPONENT(UIManager);
 
+void UIManager::Reflect(tc::Reflector& r) {
+    r.Field("patternFloatText", &UIManager::patternFloatText).Needed();
+    r.Field("canvas", &UIManager::canvas).Needed();
+    r.Field("depth", &UIManager::depth).Needed();
+    r.Field("activeSound", &UIManager::activeSound);
+    r.Field("activeMusic", &UIManager::activeMusic);
+    r.Field("activeVibro", &UIManager::activeVibro);
+    r.Field("disactiveSound", &UIManager::disactiveSound);
+    r.Field("disactiveMusic", &UIManager::disactiveMusic);
+    r.Field("disactiveVibro", &UIManager::disactiveVibro);
+    r.Field("startScreen", &UIManager::startScreen).Needed();
+    r.Field("offineEarning", &UIManager::offineEarning).Needed();
+    r.Field("moneyEarning", &UIManager::moneyEarning).Needed();
+    r.Operation("ConfirmOfflineEarned", &UIManager::ConfirmOfflineEarned);
+    r.Operation("OpenSetting", &UIManager::OpenSetting);
+    r.Operation("SoundSetting", &UIManager::SoundSetting);
+    r.Operation("MusicSetting", &UIManager::MusicSetting);
+    r.Operation("VibroSetting", &UIManager::VibroSetting);
+    r.Operation("DisableStartScreen", &UIManager::DisableStartScreen);
+    r.Operation("ActivateStartScreen", &UIManager::ActivateStartScreen);
+    r.Operation("ActivateDepthAnimation", &UIManager::ActivateDepthAnimation);
+    r.NeedsInScene<UpgradeManager>();
+    r.NeedsInScene<MoneyManager>();
+}
+
 namespace {
 
 constexpr const char* kSoundKey = "sound";

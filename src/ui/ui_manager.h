@@ -80,28 +80,8 @@ class UIManager : public tc::Component, public tc::RegisteredInstance<UIManager>
     // A text at a window point (pos) that rises, fades and goes away after a second.
     void SpawnFloatText(const std::string& txt, const glm::vec3& pos);
 
-    static void Reflect(tc::Reflector& r) {
-        r.Field("patternFloatText", &UIManager::patternFloatText).Needed();
-        r.Field("canvas", &UIManager::canvas).Needed();
-        r.Field("depth", &UIManager::depth).Needed();
-        r.Field("activeSound", &UIManager::activeSound);
-        r.Field("activeMusic", &UIManager::activeMusic);
-        r.Field("activeVibro", &UIManager::activeVibro);
-        r.Field("disactiveSound", &UIManager::disactiveSound);
-        r.Field("disactiveMusic", &UIManager::disactiveMusic);
-        r.Field("disactiveVibro", &UIManager::disactiveVibro);
-        r.Field("startScreen", &UIManager::startScreen).Needed();
-        r.Field("offineEarning", &UIManager::offineEarning).Needed();
-        r.Field("moneyEarning", &UIManager::moneyEarning).Needed();
-        r.Operation("ConfirmOfflineEarned", &UIManager::ConfirmOfflineEarned);
-        r.Operation("OpenSetting", &UIManager::OpenSetting);
-        r.Operation("SoundSetting", &UIManager::SoundSetting);
-        r.Operation("MusicSetting", &UIManager::MusicSetting);
-        r.Operation("VibroSetting", &UIManager::VibroSetting);
-        r.Operation("DisableStartScreen", &UIManager::DisableStartScreen);
-        r.Operation("ActivateStartScreen", &UIManager::ActivateStartScreen);
-        r.Operation("ActivateDepthAnimation", &UIManager::ActivateDepthAnimation);
-    }
+    // In the .cpp, where the types it looks up in the scene are complete.
+    static void Reflect(tc::Reflector& r);
 
   private:
     // One toggle's steps; `mute` is null for a setting without a mute (haptics).

@@ -62,7 +62,10 @@ std::string DiveScene(const std::function<void(nlohmann::json& objects)>& change
         {"name": "Managers", "components": [
             {"type": "FishManager", "capacityFish": {"ref": "Counter"}, "spawnParent": {"ref": "Spot"}},
             {"type": "MoneyManager", "moneTxt": {"ref": "Counter"}},
-            {"type": "UpgradeManager"}]},
+            {"type": "UpgradeManager"},
+            {"type": "UIManager", "patternFloatText": {"ref": "Counter"}, "canvas": {"ref": "Spot"},
+             "depth": {"ref": "Counter"}, "startScreen": {"ref": "Spot"},
+             "offineEarning": {"ref": "Spot"}, "moneyEarning": {"ref": "Counter"}}]},
         {"name": "Level", "components": [{"type": "LevelSetting",
             "settingLevelSO": {"asset": "levels/cove.json"},
             "fishSO": [{"asset": "fish/cod.json"}, {"asset": "fish/eel.json"}]}]},
@@ -71,17 +74,20 @@ std::string DiveScene(const std::function<void(nlohmann::json& objects)>& change
         {"name": "Gun", "active": false, "components": [{"type": "HarpoonController",
             "projectile": {"ref": "Spear"}, "grappleEffect": {"ref": "Spear"},
             "diverHand": {"ref": "Spot"}, "fxIdle": {"ref": "Spot"}, "fxIdle2": {"ref": "Spot"},
-            "fxSwiming": {"ref": "Spot"}, "camDiver": {"ref": "Look"}}]}])");
+            "fxSwiming": {"ref": "Spot"}, "camDiver": {"ref": "Look"}}]},
+        {"name": "Spawner", "components": [{"type": "LevelSpawner",
+            "patternRoom": [{"prefab": "prefabs/room.json"}],
+            "patternBridge": [{"prefab": "prefabs/room.json"}]}]}])");
     change(objects);
     return nlohmann::json{{"objects", objects}}.dump();
 }
-// The dive scene without one field of the first component of object `index`.
-std::string DiveSceneWithout(std::size_t index, const char* field) {
-    return DiveScene([&](nlohmann::json& o) { o[index]["components"][0].erase(field); });
+// The dive scene without one field of a component (the first, unless told) of object `index`.
+std::string DiveSceneWithout(std::size_t index, const char* field, std::size_t component = 0) {
+    return DiveScene([&](nlohmann::json& o) { o[index]["components"][component].erase(field); });
 }
-// The dive scene without the first component of object `index`.
-std::string DiveSceneWithoutComponent(std::size_t index) {
-    return DiveScene([&](nlohmann::json& o) { o[index]["components"].erase(0); });
+// The dive scene without a component (the first, unless told) of object `index`.
+std::string DiveSceneWithoutComponent(std::size_t index, std::size_t component = 0) {
+    return DiveScene([&](nlohmann::json& o) { o[index]["components"].erase(component); });
 }
 
 std::map<std::string, std::string> CleanFolder() {
@@ -296,8 +302,32 @@ const BrokenCase kBroken[] = {
      {{"scenes/Cove.json", DiveSceneWithoutComponent(4)}},
      "scenes/Cove.json at /objects/2/components/0: Diver needs one FishManager in the scene and "
      "there is none (on \"Ship\")",
-     {"scenes/Cove.json at /objects/7/components/0: Projectile needs one FishManager in the "
+     {"scenes/Cove.json at /objects/4/components/1: UpgradeManager needs one FishManager in the "
+      "scene and there is none (on \"Managers\")",
+      "scenes/Cove.json at /objects/7/components/0: Projectile needs one FishManager in the "
       "scene and there is none (on \"Spear\")"}},
+    {"ManagersWithoutAnUpgradeManager",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(4, 2)}},
+     "scenes/Cove.json at /objects/4/components/0: FishManager needs one UpgradeManager in the "
+     "scene and there is none (on \"Managers\")",
+     {"scenes/Cove.json at /objects/4/components/1: MoneyManager needs one UpgradeManager in the "
+      "scene and there is none (on \"Managers\")",
+      "scenes/Cove.json at /objects/4/components/2: UIManager needs one UpgradeManager in the "
+      "scene and there is none (on \"Managers\")"}},
+    {"ManagersWithoutAMoneyManager",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(4, 1)}},
+     "scenes/Cove.json at /objects/4/components/0: FishManager needs one MoneyManager in the "
+     "scene and there is none (on \"Managers\")",
+     {"scenes/Cove.json at /objects/4/components/1: UpgradeManager needs one MoneyManager in the "
+      "scene and there is none (on \"Managers\")",
+      "scenes/Cove.json at /objects/4/components/2: UIManager needs one MoneyManager in the "
+      "scene and there is none (on \"Managers\")"}},
+    {"DiveWithoutAUIManager",
+     {{"scenes/Cove.json", DiveSceneWithoutComponent(4, 3)}},
+     "scenes/Cove.json at /objects/2/components/0: Diver needs one UIManager in the scene and "
+     "there is none (on \"Ship\")",
+     {"scenes/Cove.json at /objects/8/components/0: HarpoonController needs one UIManager in the "
+      "scene and there is none (on \"Gun\")"}},
     {"HarpoonWithoutADiver",
      {{"scenes/Cove.json", DiveSceneWithoutComponent(2)}},
      "scenes/Cove.json at /objects/4/components/0: FishManager needs one Diver in the scene and "
@@ -315,9 +345,8 @@ const BrokenCase kBroken[] = {
      "scenes/Cove.json at /objects/4/components/0: FishManager needs one LevelSetting in the "
      "scene and there is none (on \"Managers\")"},
     {"MoneyManagerWithoutItsText",
-     {{"scenes/Cove.json",
-       R"({"objects": [{"name": "Managers", "components": [{"type": "MoneyManager"}]}]})"}},
-     "scenes/Cove.json at /objects/0/components/0/moneTxt: MoneyManager needs a reference here"},
+     {{"scenes/Cove.json", DiveSceneWithout(4, "moneTxt", 1)}},
+     "scenes/Cove.json at /objects/4/components/1/moneTxt: MoneyManager needs a reference here"},
     {"LevelSettingWithoutItsTable",
      {{"scenes/Cove.json", R"({"objects": [{"name": "Level", "components": [
          {"type": "LevelSetting", "fishSO": [{"asset": "fish/cod.json"}]}]}]})"}},
