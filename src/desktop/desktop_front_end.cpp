@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "renderer/draw_list_renderer.h"
 #include "renderer/feedback_overlay.h"
+#include "renderer/game_frame.h"
 #include "renderer/game_screen.h"
 #include "renderer/gl.h"
 #include "renderer/interface_drawer.h"
@@ -36,8 +37,6 @@ using renderer::FeedbackOverlay;
 using renderer::GameScreen;
 using renderer::InterfaceDrawer;
 using renderer::PictureLibrary;
-using renderer::PlaceScreen;
-using renderer::ScreenPlacement;
 using renderer::WorldRenderer;
 
 namespace {
@@ -416,36 +415,20 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
 const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
     State& s = *state_;
     const glm::ivec2 drawable = s.Drawable();
-    const GameScreen screen = GameScreen::Fit(drawable);
     const glm::vec2 ppp = s.PixelsPerPoint();
-    // 4. Draw the world into the game screen, black bars around it.
+    // 4. The world into the game screen, then the interface (and the inspector over it).
     const Clock::time_point drawStart = Clock::now();
-    glViewport(0, 0, drawable.x, drawable.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    s.renderer->Draw(world, screen.size);
-    glDisable(GL_SCISSOR_TEST);
-    s.timings.drawCalls = s.renderer->stats().drawCalls;
-    s.timings.instances = s.renderer->stats().instances;
-
-    // 5. Draw the interface (and the inspector over it).
-    s.drawLists->NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ImGui::PushFont(s.gameFont);
-    const ScreenPlacement placement = PlaceScreen(screen, drawable, ppp);
-    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
-    s.feedback.Watch(world);
-    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.gameFont);
-    ImGui::PopFont();
-    s.inspector.Draw(world, s.timings);
-    ImGui::Render();
-    ImDrawData* drawData = ImGui::GetDrawData();
-    s.drawLists->Render(*drawData, drawable.x, drawable.y);
+    const renderer::GameFrame frame{*s.renderer, *s.interface, s.feedback, *s.drawLists,
+                                    s.gameFont};
+    frame.Draw(
+        world, drawable, ppp, [] { ImGui_ImplSDL2_NewFrame(); },
+        [&] {
+            // The world's share, for the inspector; the interface's calls are added below.
+            s.timings.drawCalls = s.renderer->stats().drawCalls;
+            s.timings.instances = s.renderer->stats().instances;
+            s.inspector.Draw(world, s.timings);
+        });
+    const ImDrawData* drawData = ImGui::GetDrawData();
     for (int i = 0; i < drawData->CmdListsCount; ++i)
         s.timings.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
     s.timings.drawMs = MillisecondsSince(drawStart);

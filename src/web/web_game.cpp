@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "renderer/draw_list_renderer.h"
 #include "renderer/feedback_overlay.h"
+#include "renderer/game_frame.h"
 #include "renderer/game_screen.h"
 #include "renderer/gl.h"
 #include "renderer/interface_drawer.h"
@@ -315,36 +316,14 @@ void WebGame::Frame() {
         }
     }
 
-    // The world into the game screen, black bars around it.
-    glViewport(0, 0, s.drawable.x, s.drawable.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    s.world->Draw(world, screen.size);
-    glDisable(GL_SCISSOR_TEST);
-
-    // The interface, in drawable pixels.
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(s.drawable.x), static_cast<float>(s.drawable.y));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
-    s.drawLists->NewFrame();
-    ImGui::NewFrame();
-    renderer::ScreenPlacement placement;
-    placement.toImGui = 1.0f;
-    placement.size = glm::vec2(screen.size);
-    placement.offset = {static_cast<float>(screen.origin.x),
-                        static_cast<float>(s.drawable.y - screen.origin.y - screen.size.y)};
-    ImGui::PushFont(s.font);
-    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
-    s.feedback.Watch(world);
-    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.font);
-    ImGui::PopFont();
-    ImGui::Render();
-    s.drawLists->Render(*ImGui::GetDrawData(), s.drawable.x, s.drawable.y);
+    // The world into the game screen, then the interface, in drawable pixels.
+    const renderer::GameFrame frame{*s.world, *s.interface, s.feedback, *s.drawLists, s.font};
+    frame.Draw(world, s.drawable, glm::vec2(1.0f), [&] {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(s.drawable.x), static_cast<float>(s.drawable.y));
+        io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+        io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+    });
     s.gameMsSum += emscripten_get_now() - frameStart;
     ++s.gameFrames;
     if (!s.drawnOnce) {
