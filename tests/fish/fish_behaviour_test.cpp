@@ -23,7 +23,9 @@ class FishBehaviourTest : public FishWorld {
     // A copy of the normal tuna under the fish parent, as SpawnFish makes it; not yet started.
     FishController& NewFish(bool isNextRoom = false, const char* prefab = "prefabs/tuna.json") {
         std::string error;
-        tc::GameObject* pattern = loader.LoadPrefab(prefab, error);
+        const auto patternLoaded = loader.LoadPrefab(prefab);
+        error = patternLoaded.error;
+        tc::GameObject* pattern = patternLoaded.value;
         EXPECT_NE(pattern, nullptr) << error;
         tc::Transform* parent = &fm->spawnParent->transform();
         auto& f = *world.Instantiate(*pattern, parent).GetComponent<FishController>();
@@ -136,7 +138,9 @@ TEST_F(FishBehaviourTest, TwoHalfTurnsFaceTheFirstWayAtAHundredTimesTheSpeed) {
 // appears where it was hit, at the top level, for 5 s.
 TEST_F(FishBehaviourTest, AHitFishStopsAndMeetsNothingMore) {
     std::string error;
-    tc::GameObject* fx = loader.LoadPrefab("prefabs/bridge.json", error);
+    const auto fxLoaded = loader.LoadPrefab("prefabs/bridge.json");
+    error = fxLoaded.error;
+    tc::GameObject* fx = fxLoaded.value;
     FishController& f = NewFish();
     f.fxCaught = fx;
     world.Tick(kFrame);

@@ -27,7 +27,9 @@ class RoomChainTest : public FishWorld {
     }
     tc::GameObject* Prefab(const std::string& path) {
         std::string error;
-        tc::GameObject* p = loader.LoadPrefab(path, error);
+        const auto pLoaded = loader.LoadPrefab(path);
+        error = pLoaded.error;
+        tc::GameObject* p = pLoaded.value;
         EXPECT_NE(p, nullptr) << error;
         return p;
     }

@@ -661,12 +661,6 @@ void ContentLoader::End(bool ok) {
     builtRoots_.clear();
 }
 
-bool ContentLoader::Fail(ContentError e, std::string& error) {
-    lastError_ = std::move(e);
-    error = lastError_.Message();
-    return false;
-}
-
 bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out,
                               ContentError& error) {
     const std::string_view kind(what);
@@ -732,7 +726,7 @@ bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out
 }
 
 template <class Made, class Load>
-Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error, Load&& load) {
+ResultOf<Made> ContentLoader::LoadInBatch(std::string_view contentPath, Load&& load) {
     ContentError e;
     Made made{};
     {
@@ -743,16 +737,17 @@ Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error
             e.file = std::string(contentPath);
         End(static_cast<bool>(made));
     }
-    if (!made)
-        Fail(std::move(e), error);
-    return made;
+    if (!made) {
+        lastError_ = std::move(e);
+        return ResultOf<Made>::Failed(lastError_.Message());
+    }
+    return ResultOf<Made>::Ok(std::move(made));
 }
 
-bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
-                              std::vector<GameObject*>* roots) {
+ResultOf<std::vector<GameObject*>> ContentLoader::LoadScene(std::string_view contentPath) {
     std::vector<GameObject*> built;
     lastErrors_.clear();
-    const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
+    const ResultOf<bool> ok = LoadInBatch<bool>(contentPath, [&](ContentError& e) {
         std::string problem;
         if (!IsValidContentPath(contentPath, problem)) {
             e = ContentError::At("", "", problem);
@@ -797,9 +792,9 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
     });
     if (!ok && lastErrors_.empty())
         lastErrors_.push_back(lastError_);
-    if (ok && roots)
-        *roots = std::move(built);
-    return ok;
+    if (!ok)
+        return ResultOf<std::vector<GameObject*>>::Failed(ok.error);
+    return ResultOf<std::vector<GameObject*>>::Ok(std::move(built));
 }
 
 GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
@@ -892,15 +887,14 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
     return shared;
 }
 
-GameObject* ContentLoader::LoadPrefab(std::string_view contentPath, std::string& error) {
-    return LoadInBatch<GameObject*>(contentPath, error,
+ResultOf<GameObject*> ContentLoader::LoadPrefab(std::string_view contentPath) {
+    return LoadInBatch<GameObject*>(contentPath,
                                     [&](ContentError& e) { return PrefabFor(contentPath, e); });
 }
 
-std::shared_ptr<const Asset> ContentLoader::LoadAsset(std::string_view contentPath,
-                                                      std::string& error) {
+ResultOf<std::shared_ptr<const Asset>> ContentLoader::LoadAsset(std::string_view contentPath) {
     return LoadInBatch<std::shared_ptr<const Asset>>(
-        contentPath, error, [&](ContentError& e) { return AssetFor(contentPath, e); });
+        contentPath, [&](ContentError& e) { return AssetFor(contentPath, e); });
 }
 
 GameObject* ContentLoader::CachedPrefab(std::string_view contentPath) const {

@@ -15,20 +15,18 @@ GameObject* LiveReferences::FindObject(std::string_view path, std::string& probl
 }
 
 GameObject* LiveReferences::LoadPrefab(std::string_view contentPath, ContentError& error) {
-    std::string message;
-    GameObject* root = loader_.LoadPrefab(contentPath, message);
+    const ResultOf<GameObject*> root = loader_.LoadPrefab(contentPath);
     if (!root)
         error = loader_.lastError();
-    return root;
+    return root.value;
 }
 
 std::shared_ptr<const Asset> LiveReferences::LoadAsset(std::string_view contentPath,
                                                        ContentError& error) {
-    std::string message;
-    auto asset = loader_.LoadAsset(contentPath, message);
+    ResultOf<std::shared_ptr<const Asset>> asset = loader_.LoadAsset(contentPath);
     if (!asset)
         error = loader_.lastError();
-    return asset;
+    return std::move(asset.value);
 }
 
 }  // namespace tc

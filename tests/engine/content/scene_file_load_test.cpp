@@ -27,7 +27,7 @@ TEST(SceneFileLoad, AwakeSeesEveryReferenceAndRunsInCreationOrder) {
     cw.files->Add("scenes/s.json", kPartners);
     RtLifecycle::Journal().clear();
     std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     EXPECT_EQ(RtLifecycle::Journal(),
               (Lines{"First.Awake partner=Second", "Second.Awake partner=First",
                      "Third.Awake partner=Second", "First.OnEnable", "Second.OnEnable",
@@ -43,7 +43,7 @@ TEST(SceneFileLoad, InactiveObjectsWaitForActivation) {
     ]})");
     RtLifecycle::Journal().clear();
     std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     EXPECT_EQ(RtLifecycle::Journal(), (Lines{"Awake.Awake partner=none"}))
         << "a disabled component is awoken but not enabled";
 
@@ -58,8 +58,9 @@ TEST(SceneFileLoad, ReturnsTheTopLevelObjectsInFileOrder) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
     std::string error;
-    std::vector<GameObject*> roots;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error, &roots)) << error;
+    const ResultOf<std::vector<GameObject*>> loaded = cw.loader.LoadScene("scenes/s.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    const std::vector<GameObject*>& roots = loaded.value;
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->name, "First");
     EXPECT_EQ(roots[1]->name, "Second");
@@ -135,7 +136,7 @@ TEST(LiveEdit, ReadsFieldsAgainstTheRunningWorld) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
     std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     GameObject& probe = cw.world.CreateGameObject("Probe");
     auto& e = probe.AddComponent<RtEverything>();
     const ReflectedType* type = FindComponentType("RtEverything");

@@ -117,7 +117,7 @@ class Clone : public ::testing::Test {
         cw.files->Add("scenes/s.json", kScene);
         cw.files->Add("prefabs/rig.json", kRig);
         std::string error;
-        ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+        ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
         thing = cw.Find("Thing");
         ASSERT_NE(thing, nullptr);
     }
@@ -174,7 +174,9 @@ TEST_F(Clone, RefsAlreadyDeadStayDead) {
 
 TEST_F(Clone, CopiesOfATemplateAreOrdinarySceneObjects) {
     std::string error;
-    GameObject* rig = cw.loader.LoadPrefab("prefabs/rig.json", error);
+    const auto rigLoaded = cw.loader.LoadPrefab("prefabs/rig.json");
+    error = rigLoaded.error;
+    tc::GameObject* rig = rigLoaded.value;
     ASSERT_NE(rig, nullptr) << error;
     ASSERT_TRUE(rig->isTemplate());
     Transform& parent = cw.Find("Outside")->transform();
@@ -262,7 +264,9 @@ TEST_F(Clone, CopiesGetAwakeOnceWiredAndTemplatesNever) {
         "children": [{"name": "Mate", "components": [{"type": "RtTarget"}]}]})");
     RtLifecycle::Journal().clear();
     std::string error;
-    GameObject* life = cw.loader.LoadPrefab("prefabs/life.json", error);
+    const auto lifeLoaded = cw.loader.LoadPrefab("prefabs/life.json");
+    error = lifeLoaded.error;
+    tc::GameObject* life = lifeLoaded.value;
     ASSERT_NE(life, nullptr) << error;
     EXPECT_TRUE(RtLifecycle::Journal().empty()) << "templates get no lifecycle calls";
     cw.world.Instantiate(*life);

@@ -71,7 +71,7 @@ struct MenuScene {
         files->Add("scenes/Menu.json", kMenuScene);
         ContentLoader loader(w.world, files);
         std::string error;
-        EXPECT_TRUE(loader.LoadScene("scenes/Menu.json", error)) << error;
+        EXPECT_EQ(loader.LoadScene("scenes/Menu.json").error, "");
     }
 };
 
