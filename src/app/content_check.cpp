@@ -57,9 +57,8 @@ FolderListing ListFolder(const std::string& root, std::vector<std::string>& prob
             if (extension != ".json" && extension != ".png")
                 continue;
             const std::string path = fs::relative(it->path(), root).generic_string();
-            std::string problem;
-            if (!IsValidContentPath(path, problem)) {
-                problems.push_back(OnOneLine(path) + ": " + OnOneLine(problem));
+            if (const Result valid = CheckContentPath(path); !valid) {
+                problems.push_back(OnOneLine(path) + ": " + OnOneLine(valid.error));
                 continue;
             }
             if (extension == ".json")

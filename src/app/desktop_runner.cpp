@@ -123,9 +123,8 @@ int RunDesktop(const AppOptions& options) {
         return 2;
     }
     desktop::DesktopFrontEnd window;
-    std::string error;
-    if (!window.Open(error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+    if (const Result opened = window.Open(); !opened) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(opened.error).c_str());
         return 1;
     }
     // The window's clock, sound and vibration, chosen once for the whole run.

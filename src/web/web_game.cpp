@@ -211,7 +211,7 @@ EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
 WebGame::WebGame() : state_(std::make_unique<State>()) {}
 WebGame::~WebGame() = default;
 
-bool WebGame::Start(const std::string& contentDir, long botDives, std::string& error) {
+Result WebGame::Start(const std::string& contentDir, long botDives) {
     State& s = *state_;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -222,10 +222,8 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     attributes.antialias = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     s.gl = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (s.gl <= 0) {
-        error = "this browser has no WebGL2";
-        return false;
-    }
+    if (s.gl <= 0)
+        return Result::Failed("this browser has no WebGL2");
     emscripten_webgl_make_context_current(s.gl);
     s.Resize();
 
@@ -236,8 +234,8 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     s.drawLists = std::make_unique<renderer::DrawListRenderer>();
-    if (!s.drawLists->Init(error))
-        return false;
+    if (Result ready = s.drawLists->Init(); !ready)
+        return ready;
     s.font = io.Fonts->AddFontFromFileTTF(kFont, kGameFontPixels);
     if (!s.font)
         s.font = io.Fonts->AddFontDefault();
@@ -256,15 +254,13 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     chosen.sound = std::make_shared<OpenAlSound>(*log, DiskContentFiles(contentDir));
     s.host = std::make_unique<app::GameHost>(chosen);
     s.host->UseFileSystem(std::make_unique<FlushingFileSystem>([] { FlushDataFolder(); }));
-    if (const Result set = s.host->SetUp(options); !set) {
-        error = set.error;
-        return false;
-    }
+    if (Result set = s.host->SetUp(options); !set)
+        return set;
     EngineWorld& world = s.host->world();
 
     s.world = std::make_unique<renderer::WorldRenderer>();
-    if (!s.world->Init(error))
-        return false;
+    if (Result ready = s.world->Init(); !ready)
+        return ready;
     s.pictures = std::make_unique<renderer::PictureLibrary>(
         std::make_shared<DiskContentFiles>(contentDir), world.logService().get());
     s.interface = std::make_unique<renderer::InterfaceDrawer>(*s.pictures, s.font, kGameFontPixels);
@@ -290,7 +286,7 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     }
     s.host->Launch();
     s.lastMs = emscripten_get_now();
-    return true;
+    return Result::Ok();
 }
 
 void WebGame::Frame() {

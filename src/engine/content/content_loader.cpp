@@ -367,9 +367,8 @@ GameObject* ContentLoader::Build::CreateInstance(const Json& json, const std::st
     std::string path;
     if (!reader().ReadValue(detail::Describe<std::string>(), &path, json["prefab"], prefabAt))
         return nullptr;
-    std::string problem;
-    if (!IsValidContentPath(path, problem)) {
-        Fail(prefabAt, problem);
+    if (const Result valid = CheckContentPath(path); !valid) {
+        Fail(prefabAt, valid.error);
         return nullptr;
     }
     for (const Scope* s = current_; s; s = s->parent)
@@ -748,9 +747,8 @@ ResultOf<std::vector<GameObject*>> ContentLoader::LoadScene(std::string_view con
     std::vector<GameObject*> built;
     lastErrors_.clear();
     const ResultOf<bool> ok = LoadInBatch<bool>(contentPath, [&](ContentError& e) {
-        std::string problem;
-        if (!IsValidContentPath(contentPath, problem)) {
-            e = ContentError::At("", "", problem);
+        if (const Result valid = CheckContentPath(contentPath); !valid) {
+            e = ContentError::At("", "", valid.error);
             return false;
         }
         Json json;
@@ -798,9 +796,8 @@ ResultOf<std::vector<GameObject*>> ContentLoader::LoadScene(std::string_view con
 }
 
 GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
-    std::string problem;
-    if (!IsValidContentPath(path, problem)) {
-        error = ContentError::At("", "", problem);
+    if (const Result valid = CheckContentPath(path); !valid) {
+        error = ContentError::At("", "", valid.error);
         return nullptr;
     }
     if (auto it = prefabs_.find(path); it != prefabs_.end()) {
@@ -828,10 +825,9 @@ GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error)
 }
 
 std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, ContentError& error) {
-    std::string problem;
     error = ContentError{};
-    if (!IsValidContentPath(path, problem)) {
-        error = ContentError::At("", "", problem);
+    if (const Result valid = CheckContentPath(path); !valid) {
+        error = ContentError::At("", "", valid.error);
         return nullptr;
     }
     if (auto it = assets_.find(path); it != assets_.end())
