@@ -86,11 +86,10 @@ class AssetReferences final : public ReferenceSource {
     using AssetFn = std::function<std::shared_ptr<const Asset>(std::string_view, ContentError&)>;
     AssetReferences(PrefabFn prefab, AssetFn asset)
         : prefab_(std::move(prefab)), asset_(std::move(asset)) {}
-    GameObject* FindObject(std::string_view, std::string& problem) override {
-        problem =
+    ResultOf<GameObject*> FindObject(std::string_view) override {
+        return ResultOf<GameObject*>::Failed(
             "asset files cannot refer to scene objects; name a template with "
-            "{\"prefab\": \"prefabs/file.json\"}";
-        return nullptr;
+            "{\"prefab\": \"prefabs/file.json\"}");
     }
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return prefab_(path, error);
@@ -131,9 +130,9 @@ class ContentLoader::Build final : public ReferenceSource {
     std::vector<ContentError> errors() const;
     std::vector<GameObject*> roots;
 
-    GameObject* FindObject(std::string_view path, std::string& problem) override;
+    ResultOf<GameObject*> FindObject(std::string_view path) override;
     // The object at a path from the file's top-level objects.
-    GameObject* FindInRoots(std::string_view path, std::string& problem);
+    ResultOf<GameObject*> FindInRoots(std::string_view path);
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return loader_.PrefabFor(path, error);
     }
@@ -165,7 +164,7 @@ class ContentLoader::Build final : public ReferenceSource {
             : build(b), reader(std::move(f), *this), parent(up) {}
         // References from inside an instance: a path that starts with the prefab root's name
         // stays inside the instance, any other path is looked up where the instance stands.
-        GameObject* FindObject(std::string_view path, std::string& problem) override;
+        ResultOf<GameObject*> FindObject(std::string_view path) override;
         GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
             return build.LoadPrefab(path, error);
         }
@@ -227,14 +226,13 @@ class ContentLoader::Build final : public ReferenceSource {
     ContentError ErrorOf(const Scope& scope) const;
 };
 
-GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::string& problem) {
+ResultOf<GameObject*> ContentLoader::Build::Scope::FindObject(std::string_view path) {
     if (!parent)
-        return build.FindInRoots(path, problem);
+        return build.FindInRoots(path);
     const std::string_view first = path.substr(0, path.find('/'));
     if (first == rootName && root)
-        return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())),
-                                problem);
-    return parent->FindObject(path, problem);
+        return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())));
+    return parent->FindObject(path);
 }
 
 ContentError ContentLoader::Build::ErrorOf(const Scope& scope) const {
@@ -436,11 +434,12 @@ bool ContentLoader::Build::ReadOverrides(GameObject& root, const Scope& inner, c
         const std::string at = PointerTo(pointer, it.key());
         GameObject* target = &root;
         if (!it.key().empty()) {
-            std::string problem;
-            target = FindObjectByPath({&root}, root.name + "/" + it.key(), problem);
-            if (!target)
+            const ResultOf<GameObject*> found =
+                FindObjectByPath({&root}, root.name + "/" + it.key());
+            if (!found)
                 return Fail(at, "bad override path \"" + it.key() + "\" in prefab \"" +
-                                    inner.reader.file() + "\": " + problem);
+                                    inner.reader.file() + "\": " + found.error);
+            target = found.value;
         }
         const Json& byType = it.value();
         if (!byType.is_object())
@@ -573,22 +572,22 @@ bool ContentLoader::Build::Validate() {
     return collected_.empty();
 }
 
-GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
-    return current_->FindObject(path, problem);
+ResultOf<GameObject*> ContentLoader::Build::FindObject(std::string_view path) {
+    return current_->FindObject(path);
 }
 
-GameObject* ContentLoader::Build::FindInRoots(std::string_view path, std::string& problem) {
+ResultOf<GameObject*> ContentLoader::Build::FindInRoots(std::string_view path) {
     for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
         rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
     // The roots of that first name, in the order of `roots`: the same matches a walk finds.
     auto it = rootsByName_.find(std::string(path.substr(0, path.find('/'))));
     if (it == rootsByName_.end())
-        return FindObjectByPath({}, path, problem);
-    return FindObjectByPath(it->second, path, problem);
+        return FindObjectByPath({}, path);
+    return FindObjectByPath(it->second, path);
 }
 
-GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
-                             std::string& problem) {
+ResultOf<GameObject*> FindObjectByPath(const std::vector<GameObject*>& roots,
+                                       std::string_view path) {
     GameObject* found = nullptr;
     std::string walked;
     std::size_t start = 0;
@@ -608,20 +607,18 @@ GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_
                     matches.push_back(&child->gameObject());
         }
         const std::string where = found ? "under \"" + walked + "\"" : "at the top level";
-        if (matches.empty()) {
-            problem = "no object named \"" + std::string(part) + "\" " + where;
-            return nullptr;
-        }
-        if (matches.size() > 1) {
-            problem = "ambiguous: " + std::to_string(matches.size()) + " objects named \"" +
-                      std::string(part) + "\" " + where;
-            return nullptr;
-        }
+        if (matches.empty())
+            return ResultOf<GameObject*>::Failed("no object named \"" + std::string(part) + "\" " +
+                                                 where);
+        if (matches.size() > 1)
+            return ResultOf<GameObject*>::Failed("ambiguous: " + std::to_string(matches.size()) +
+                                                 " objects named \"" + std::string(part) + "\" " +
+                                                 where);
         found = matches.front();
         walked += (walked.empty() ? "" : "/") + std::string(part);
         start = end + 1;
     }
-    return found;
+    return ResultOf<GameObject*>::Ok(found);
 }
 
 // --- ContentLoader

@@ -53,10 +53,10 @@ namespace tc {
 class EngineWorld;
 
 // The object at "Root/Child/Grandchild": the first name among `roots`, each further name among
-// the children of the one before. Null with `problem` set when a name matches no object or
+// the children of the one before. Fails, saying which name, when a name matches no object or
 // more than one.
-GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
-                             std::string& problem);
+ResultOf<GameObject*> FindObjectByPath(const std::vector<GameObject*>& roots,
+                                       std::string_view path);
 
 class ContentLoader {
   public:

@@ -4,14 +4,14 @@
 
 namespace tc {
 
-GameObject* LiveReferences::FindObject(std::string_view path, std::string& problem) {
+ResultOf<GameObject*> LiveReferences::FindObject(std::string_view path) {
     std::vector<GameObject*> roots;
     loader_.world().ForEachObject([&](GameObject& o) {
         if (!o.transform().parent())
             roots.push_back(&o);
         return true;
     });
-    return FindObjectByPath(roots, path, problem);
+    return FindObjectByPath(roots, path);
 }
 
 GameObject* LiveReferences::LoadPrefab(std::string_view contentPath, ContentError& error) {
