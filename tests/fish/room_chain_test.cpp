@@ -26,11 +26,9 @@ class RoomChainTest : public FishWorld {
         return out;
     }
     tc::GameObject* Prefab(const std::string& path) {
-        std::string error;
-        const auto pLoaded = loader.LoadPrefab(path);
-        error = pLoaded.error;
+        const tc::ResultOf<tc::GameObject*> pLoaded = loader.LoadPrefab(path);
+        EXPECT_TRUE(pLoaded) << pLoaded.error;
         tc::GameObject* p = pLoaded.value;
-        EXPECT_NE(p, nullptr) << error;
         return p;
     }
 };

@@ -26,7 +26,6 @@ TEST(SceneFileLoad, AwakeSeesEveryReferenceAndRunsInCreationOrder) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
     RtLifecycle::Journal().clear();
-    std::string error;
     ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     EXPECT_EQ(RtLifecycle::Journal(),
               (Lines{"First.Awake partner=Second", "Second.Awake partner=First",
@@ -42,7 +41,6 @@ TEST(SceneFileLoad, InactiveObjectsWaitForActivation) {
       {"name": "Awake", "components": [{"type": "RtLifecycle", "enabled": false}]}
     ]})");
     RtLifecycle::Journal().clear();
-    std::string error;
     ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     EXPECT_EQ(RtLifecycle::Journal(), (Lines{"Awake.Awake partner=none"}))
         << "a disabled component is awoken but not enabled";
@@ -57,7 +55,6 @@ TEST(SceneFileLoad, InactiveObjectsWaitForActivation) {
 TEST(SceneFileLoad, ReturnsTheTopLevelObjectsInFileOrder) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
-    std::string error;
     const ResultOf<std::vector<GameObject*>> loaded = cw.loader.LoadScene("scenes/s.json");
     ASSERT_TRUE(loaded) << loaded.error;
     const std::vector<GameObject*>& roots = loaded.value;
@@ -135,7 +132,6 @@ namespace {
 TEST(LiveEdit, ReadsFieldsAgainstTheRunningWorld) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
-    std::string error;
     ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     GameObject& probe = cw.world.CreateGameObject("Probe");
     auto& e = probe.AddComponent<RtEverything>();

@@ -23,7 +23,6 @@ TEST(Looks, SceneFileGivesEveryField) {
          "emission": 0.25, "params": {"segments": 12, "bumpiness": 0.6, "seed": 3}},
         {"type": "Light", "color": [1, 0.9, 0.8, 1], "intensity": 1.5,
          "ambient": [0.1, 0.2, 0.3, 1]})"));
-    std::string error;
     ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     GameObject* thing = cw.Find("Thing");
     ASSERT_NE(thing, nullptr);
@@ -48,7 +47,6 @@ TEST(Looks, EveryShapeNameLoads) {
         ContentWorld cw;
         cw.files->Add("scenes/s.json", SceneWithComponent(R"({"type": "MeshRenderer", "mesh": ")" +
                                                           std::string(name) + R"("})"));
-        std::string error;
         EXPECT_EQ(cw.loader.LoadScene("scenes/s.json").error, "") << name;
     }
 }

@@ -70,7 +70,6 @@ struct MenuScene {
         auto files = std::make_shared<MemoryContentFiles>();
         files->Add("scenes/Menu.json", kMenuScene);
         ContentLoader loader(w.world, files);
-        std::string error;
         EXPECT_EQ(loader.LoadScene("scenes/Menu.json").error, "");
     }
 };
