@@ -44,15 +44,14 @@ void BM_InstantiateFish(benchmark::State& state) {
     auto files = std::make_shared<tc::MemoryContentFiles>();
     files->Add("prefabs/fish.json", kFish);
     tc::ContentLoader loader(world, files);
-    std::string error;
-    tc::GameObject* fish = loader.LoadPrefab("prefabs/fish.json", error);
+    const tc::ResultOf<tc::GameObject*> fish = loader.LoadPrefab("prefabs/fish.json");
     if (!fish) {
-        state.SkipWithError(error.c_str());
+        state.SkipWithError(fish.error.c_str());
         return;
     }
     int made = 0;
     for (auto _ : state) {
-        tc::GameObject& copy = world.Instantiate(*fish);
+        tc::GameObject& copy = world.Instantiate(*fish.value);
         benchmark::DoNotOptimize(&copy);
         world.Destroy(copy);
         if (++made % 256 == 0)
@@ -77,9 +76,8 @@ void BM_LoadScene(benchmark::State& state) {
     for (auto _ : state) {
         tc::EngineWorld world;
         tc::ContentLoader loader(world, files);
-        std::string error;
-        if (!loader.LoadScene("scenes/many.json", error))
-            state.SkipWithError(error.c_str());
+        if (const auto loaded = loader.LoadScene("scenes/many.json"); !loaded)
+            state.SkipWithError(loaded.error.c_str());
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

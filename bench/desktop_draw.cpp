@@ -45,9 +45,8 @@ struct Room {
 // under water for a few seconds. Null (and the state skipped) when that fails.
 std::unique_ptr<Room> OpenRoom(benchmark::State& state, const std::string& content, bool dive) {
     auto room = std::make_unique<Room>();
-    std::string error;
-    if (!room->window.Open(error, kWidth, kHeight, false)) {
-        state.SkipWithError(error.c_str());
+    if (const tc::Result opened = room->window.Open(kWidth, kHeight, false); !opened) {
+        state.SkipWithError(opened.error.c_str());
         return nullptr;
     }
     tc::app::AppOptions options;
@@ -55,10 +54,11 @@ std::unique_ptr<Room> OpenRoom(benchmark::State& state, const std::string& conte
     options.dataDir = g_temp + "/data-" + std::to_string(std::rand());
     options.seed = 1;
     options.reset = true;
-    if (tc::Result set = room->host.SetUp(options); !set)
-        error = std::move(set.error);
-    if (!error.empty() || !room->window.PrepareDrawing(content, error)) {
-        state.SkipWithError(error.c_str());
+    tc::Result ready = room->host.SetUp(options);
+    if (ready)
+        ready = room->window.PrepareDrawing(content);
+    if (!ready) {
+        state.SkipWithError(ready.error.c_str());
         return nullptr;
     }
     room->host.input().SetScreenSize({kWidth, kHeight});

@@ -70,7 +70,8 @@ struct Location {
         files->Add("levels/table.json", R"({"type": "SettingLevelSO", "levelFish": [
             {"fishChances": [{"fishID": "a", "chance": 1}, {"fishID": "b", "chance": 1}]}]})");
         files->Add("scenes/Bench.json", kScene);
-        ok = loader.LoadScene("scenes/Bench.json", error);
+        error = loader.LoadScene("scenes/Bench.json").error;
+        ok = error.empty();
         world.Tick(1.0f / 60.0f);
         fish = world.FindObjectOfType<FishManager>();
     }

@@ -132,24 +132,23 @@ void BM_BotDive(benchmark::State& state) {
     options.startTime = "06/01/2026 12:00:00";
     folder.UseForGameFolders();
     tc::app::bot::BotSession session;
-    std::string error;
-    if (!session.Open(options, error, [] { Data_LoaderController::Init(); })) {
-        state.SkipWithError(error.c_str());
+    if (const tc::Result opened = session.Open(options, [] { Data_LoaderController::Init(); });
+        !opened) {
+        state.SkipWithError(opened.error.c_str());
         return;
     }
-    int exitCode = 0;
     tc::app::bot::BotLimits limits;
     limits.dives = 1;  // the first dive also carries the launch; it is not measured
-    if (!session.Run(limits, error, exitCode)) {
-        state.SkipWithError(error.c_str());
+    if (const tc::Result ran = session.Run(limits); !ran) {
+        state.SkipWithError(ran.error.c_str());
         return;
     }
     const double simStart = session.world().time();
     std::int64_t dives = 0;
     for (auto _ : state) {
         limits.dives = session.player().summary().dives + 1;
-        if (!session.Run(limits, error, exitCode)) {
-            state.SkipWithError(error.c_str());
+        if (const tc::Result ran = session.Run(limits); !ran) {
+            state.SkipWithError(ran.error.c_str());
             return;
         }
         ++dives;

@@ -239,14 +239,13 @@ void CheckRoundTrip(const std::vector<File>& files, const std::string& written,
     ForgetTestTypeJournals();
     FreshSaveStore store;
     FuzzWorld w(again);
-    std::string error;
-    std::vector<tc::GameObject*> roots;
-    if (!w.loader->LoadScene(kAgainPath, error, &roots)) {
-        Fail("the written scene does not load again: " + Printable(error) + "; written " +
+    const auto loaded = w.loader->LoadScene(kAgainPath);
+    if (!loaded) {
+        Fail("the written scene does not load again: " + Printable(loaded.error) + "; written " +
              Printable(written) + "; input " + Printable(input));
     }
     const Json first = Json::parse(written);
-    const Json second = tc::SceneToJson(roots, w.loader->Writer());
+    const Json second = tc::SceneToJson(loaded.value, w.loader->Writer());
     std::string at;
     if (!Near(first, second, at)) {
         Fail("the written scene writes back otherwise at " + at + ": first " + Printable(written) +
@@ -263,8 +262,8 @@ void CheckKeepGoing(const std::vector<File>& files, const std::string& error,
     FreshSaveStore store;
     FuzzWorld w(files);
     w.loader->SetKeepGoing(true);
-    std::string first;
-    if (w.loader->LoadScene(kScenePath, first)) {
+    const std::string first = w.loader->LoadScene(kScenePath).error;
+    if (first.empty()) {
         Fail("a scene that failed to load (" + Printable(error) +
              ") loads when read on past problems; input " + Printable(input));
     }
@@ -287,14 +286,14 @@ void Run(std::string_view input) {
         ForgetTestTypeJournals();
         FreshSaveStore store;
         FuzzWorld w(files);
-        std::string error;
-        std::vector<tc::GameObject*> roots;
-        if (!w.loader->LoadScene(kScenePath, error, &roots)) {
+        const auto loaded = w.loader->LoadScene(kScenePath);
+        const std::string& error = loaded.error;
+        if (!loaded) {
             CheckFailure(w, files, error, input);
             // Nothing of the failed load lingers in the loader either: the same load fails the
             // same way.
-            std::string again;
-            if (w.loader->LoadScene(kScenePath, again)) {
+            const std::string again = w.loader->LoadScene(kScenePath).error;
+            if (again.empty()) {
                 Fail("a scene that failed to load (" + Printable(error) +
                      ") loads the second time; input " + Printable(input));
             }
@@ -308,10 +307,10 @@ void Run(std::string_view input) {
             ForgetTestTypeJournals();
             return;
         }
-        written = tc::SceneToJson(roots, w.loader->Writer()).dump();
+        written = tc::SceneToJson(loaded.value, w.loader->Writer()).dump();
         // Loading it again, with its prefabs and assets now cached, works as well.
-        std::string again;
-        if (!w.loader->LoadScene(kScenePath, again)) {
+        const std::string again = w.loader->LoadScene(kScenePath).error;
+        if (!again.empty()) {
             Fail("a scene that loaded fails the second time: " + Printable(again) + "; input " +
                  Printable(input));
         }

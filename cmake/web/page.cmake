@@ -16,7 +16,8 @@ set(imgui_sources ${TIDECATCH_IMGUI_SOURCE}/imgui.cpp ${TIDECATCH_IMGUI_SOURCE}/
 set_source_files_properties(${imgui_sources} PROPERTIES COMPILE_OPTIONS "-w")
 add_executable(tidecatch_page $<TARGET_OBJECTS:tidecatch_web_game> ${renderer_sources} ${imgui_sources}
                
-               ${tidecatch_root}/src/desktop/synth.cpp ${tidecatch_root}/src/desktop/sound_list.cpp)
+               ${tidecatch_root}/src/desktop/synth.cpp ${tidecatch_root}/src/desktop/sound_list.cpp
+               ${tidecatch_root}/src/desktop/game_sounds.cpp)
 tidecatch_web_settings(tidecatch_page)
 target_include_directories(tidecatch_page SYSTEM PRIVATE ${TIDECATCH_IMGUI_SOURCE})
 target_compile_definitions(tidecatch_page PRIVATE IMGUI_DISABLE_DEMO_WINDOWS

@@ -90,12 +90,8 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& versionTe
                        "With --report-balance: a comma-separated list of seeds; each plays a new "
                        "game in a temporary data folder, then the median minutes per location "
                        "are reported")
-            ->check(
-                [](const std::string& text) {
-                    std::string error;
-                    return ParseSeedList(text, error) ? std::string() : error;
-                },
-                "SEED,SEED,...")
+            ->check([](const std::string& text) { return ParseSeedList(text).error; },
+                    "SEED,SEED,...")
             ->needs(balance);
     cli.add_option("--plot", opt.plot,
                    "With --report-balance: draw money over simulated time for each seed, with "
@@ -144,10 +140,8 @@ ParseResult ParseCommandLine(int argc, char** argv, const std::string& versionTe
     if (!seed.empty())
         opt.seed = static_cast<std::uint32_t>(
             *ParseWholeNumber(seed, 0, std::numeric_limits<std::uint32_t>::max()));
-    if (!seeds.empty()) {
-        std::string error;
-        opt.seeds = *ParseSeedList(seeds, error);
-    }
+    if (!seeds.empty())
+        opt.seeds = ParseSeedList(seeds).value;  // checked above
     if (seedList->count() > 0 && !seed.empty()) {
         std::fprintf(stderr, "tidecatch: give either --seed or --seeds, not both (see --help)\n");
         return ParseResult{std::nullopt, 2};

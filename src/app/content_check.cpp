@@ -57,9 +57,8 @@ FolderListing ListFolder(const std::string& root, std::vector<std::string>& prob
             if (extension != ".json" && extension != ".png")
                 continue;
             const std::string path = fs::relative(it->path(), root).generic_string();
-            std::string problem;
-            if (!IsValidContentPath(path, problem)) {
-                problems.push_back(OnOneLine(path) + ": " + OnOneLine(problem));
+            if (const Result valid = CheckContentPath(path); !valid) {
+                problems.push_back(OnOneLine(path) + ": " + OnOneLine(valid.error));
                 continue;
             }
             if (extension == ".json")
@@ -113,14 +112,14 @@ class Checker {
         for (const std::string& p : prefabs) {
             if (loader_.InstancedPrefabs().count(p) || loader_.CachedPrefab(p))
                 continue;
-            std::string error;
-            if (!loader_.LoadPrefab(p, error))
-                Add(error);
+            if (const ResultOf<GameObject*> prefab = loader_.LoadPrefab(p); !prefab)
+                Add(prefab.error);
         }
         for (const std::string& p : assets) {
-            std::string error;
-            if (!loader_.CachedAsset(p) && !loader_.LoadAsset(p, error))
-                Add(error);
+            if (loader_.CachedAsset(p))
+                continue;
+            if (const ResultOf<std::shared_ptr<const Asset>> asset = loader_.LoadAsset(p); !asset)
+                Add(asset.error);
         }
         for (const std::string& p : pictures)
             for (std::string& problem : CheckPicture(p, *files_))
@@ -146,16 +145,15 @@ class Checker {
     // whole folder, then takes it down again.
     void CheckScene(const std::string& path) {
         EngineWorld::ActivationBatch quiet(world_);
-        std::string error;
-        std::vector<GameObject*> roots;
-        if (!loader_.LoadScene(path, error, &roots)) {
+        const ResultOf<std::vector<GameObject*>> loaded = loader_.LoadScene(path);
+        if (!loaded) {
             for (const ContentError& e : loader_.lastErrors())
                 Add(e.Message());
             return;
         }
-        for (std::string& problem : CheckSceneRules(path, roots, *files_))
+        for (std::string& problem : CheckSceneRules(path, loaded.value, *files_))
             Add(problem);
-        for (GameObject* root : roots)
+        for (GameObject* root : loaded.value)
             if (root->IsAlive())
                 world_.DestroyImmediate(*root);
     }

@@ -113,11 +113,8 @@ std::vector<std::string> CheckSceneRules(const std::string& scenePath,
     if (auto text = files.Read(scenePath))
         scene = Json::parse(*text, nullptr, false);
     auto report = [&](std::string pointer, std::string problem) {
-        ContentError e;
-        e.file = scenePath;
-        e.pointer = std::move(pointer);
-        e.problem = std::move(problem);
-        problems.push_back(e.Message());
+        problems.push_back(
+            ContentError::At(scenePath, std::move(pointer), std::move(problem)).Message());
     };
 
     // Every interface picture a scene shows is a file of ui/ (generated or loaded).
@@ -189,11 +186,7 @@ std::vector<std::string> CheckPicture(const std::string& path, const ContentFile
     const std::string problem = ParseGeneratedPicture(read.text, picture, pointer);
     if (problem.empty())
         return {};
-    ContentError e;
-    e.file = path;
-    e.pointer = pointer;
-    e.problem = problem;
-    return {e.Message()};
+    return {ContentError::At(path, pointer, problem).Message()};
 }
 
 std::vector<std::string> CheckPictureFile(const std::string& path, const ContentFiles& files) {
@@ -212,11 +205,8 @@ std::vector<std::string> CheckPictureFile(const std::string& path, const Content
 std::vector<std::string> CheckSounds(const ContentFiles& files) {
     std::vector<std::string> problems;
     auto report = [&](std::string pointer, std::string problem) {
-        ContentError e;
-        e.file = kSoundsFile;
-        e.pointer = std::move(pointer);
-        e.problem = std::move(problem);
-        problems.push_back(e.Message());
+        problems.push_back(
+            ContentError::At(kSoundsFile, std::move(pointer), std::move(problem)).Message());
     };
     const ContentRead read = files.ReadFile(kSoundsFile, kMaxSoundListBytes);
     if (read.kind == ContentRead::Kind::Failed) {

@@ -1,7 +1,6 @@
 #include "app/desktop_runner.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,8 +11,7 @@
 #include "app/game_host.h"
 #include "app/quit_signals.h"
 #include "desktop/desktop_front_end.h"
-#include "engine/services/data_folder.h"
-#include "engine/services/data_folder_lock.h"
+#include "engine/services/file_system.h"
 #include "engine/ui/simulated_input.h"
 #include "platform/log.h"
 
@@ -112,38 +110,26 @@ class WatchedBot {
     std::string ship_, underWater_, sold_;
 };
 
-// Another game on the data folder is told before a window ever opens. This only looks: the
-// host takes the folder's lock for the whole run when it is set up, and refuses there too
-// should another game have started in between.
-Result DataFolderFree(const AppOptions& options) {
-    const FolderChoice data = ResolveDataFolder(options.dataDir, ProcessEnvironment());
-    if (data.path.empty())
-        return Result::Failed(data.error);
-    std::error_code ec;
-    if (!std::filesystem::is_directory(data.path, ec))
-        return Result::Ok();  // a new folder: nobody is using it
-    DataFolderLock look;
-    if (std::string error; !look.Acquire(data.path, error))
-        return Result::Failed(error);
-    return Result::Ok();
-}
-
 int RunDesktop(const AppOptions& options) {
     // Before the window's library starts, which then leaves SIGINT and SIGTERM to these: every
     // quit signal (SIGHUP too, a closed terminal) ends the frame loop through the game's quit.
     const QuitSignals quitSignals;
-    if (const Result free = DataFolderFree(options); !free) {
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(free.error).c_str());
+    // The data folder is locked before a window ever opens, so another game on it is told
+    // first, and the lock is held from here to the end of the run.
+    PosixFileSystem fs;
+    ResultOf<HeldDataFolder> folder = GameHost::HoldDataFolder(options, fs);
+    if (!folder) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(folder.error).c_str());
         return 2;
     }
     desktop::DesktopFrontEnd window;
-    std::string error;
-    if (!window.Open(error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+    if (const Result opened = window.Open(); !opened) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(opened.error).c_str());
         return 1;
     }
     // The window's clock, sound and vibration, chosen once for the whole run.
     GameHost host(window.FrontEndServices(GameHost::OpenLog(options), options.contentDir));
+    host.UseDataFolder(std::move(folder.value));
     if (const Result set = host.SetUp(options); !set) {
         std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(set.error).c_str());
         return host.failureExitCode();

@@ -34,16 +34,32 @@ GameHost::~GameHost() {
     Data_LoaderController::SetLog(nullptr);
 }
 
-Result GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env) {
-    FolderChoice data = ResolveDataFolder(options.dataDir, env);
+ResultOf<HeldDataFolder> GameHost::HoldDataFolder(const AppOptions& options, FileSystem& fs) {
+    FolderChoice data = ResolveDataFolder(options.dataDir, ProcessEnvironment());
     if (data.path.empty())
-        return Result::Failed(data.error);
-    dataFolder_ = data.path;
-    if (FsStatus made = fs_->MakeFolders(dataFolder_, 0700); !made)
-        return Result::Failed("cannot create the data folder " + dataFolder_ + ": " + made.error);
+        return ResultOf<HeldDataFolder>::Failed(data.error);
+    HeldDataFolder held;
+    held.path = data.path;
+    if (FsStatus made = fs.MakeFolders(held.path, 0700); !made)
+        return ResultOf<HeldDataFolder>::Failed("cannot create the data folder " + held.path +
+                                                ": " + made.error);
     // One game per folder, before anything in it is read or moved (a --reset included).
-    if (std::string error; !lock_.Acquire(dataFolder_, error))
-        return Result::Failed(error);
+    if (Result locked = held.lock.Acquire(held.path); !locked)
+        return ResultOf<HeldDataFolder>::Failed(locked.error);
+    return ResultOf<HeldDataFolder>::Ok(std::move(held));
+}
+
+void GameHost::UseDataFolder(HeldDataFolder held) {
+    folder_ = std::move(held);
+}
+
+Result GameHost::OpenDataFolder(const AppOptions& options) {
+    if (!folder_.lock.held()) {
+        ResultOf<HeldDataFolder> held = HoldDataFolder(options, *fs_);
+        if (!held)
+            return held.status();
+        folder_ = std::move(held.value);
+    }
     RemoveStaleTemporaries();
 
     if (options.reset) {
@@ -51,7 +67,7 @@ Result GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env)
         const std::string stamp = SystemClock().Now().ToFileStamp();
         for (const char* suffix : {"", ".bak"}) {
             const std::string path =
-                JoinPath(dataFolder_, std::string(FilePrefs::kFileName) + suffix);
+                JoinPath(folder_.path, std::string(FilePrefs::kFileName) + suffix);
             if (!fs_->Exists(path))
                 continue;
             // Two resets in one second keep both old saves: -2, -3, ... as for damaged files.
@@ -62,7 +78,7 @@ Result GameHost::OpenDataFolder(const AppOptions& options, const EnvLookup& env)
                                       " aside: " + moved.error);
             std::fprintf(stderr, "tidecatch: old save kept as %s\n", tc::OnOneLine(aside).c_str());
         }
-        fs_->SyncFolder(dataFolder_);
+        fs_->SyncFolder(folder_.path);
     }
     return Result::Ok();
 }
@@ -72,7 +88,7 @@ void GameHost::RemoveStaleTemporaries() {
     // locked, no other writer's file can be among them.
     namespace fsys = std::filesystem;
     std::error_code ec;
-    for (const std::string& folder : {dataFolder_, JoinPath(dataFolder_, "analytics")}) {
+    for (const std::string& folder : {folder_.path, JoinPath(folder_.path, "analytics")}) {
         for (const auto& entry : fsys::directory_iterator(folder, ec)) {
             const std::string name = entry.path().filename().string();
             const bool temporary =
@@ -110,12 +126,11 @@ SimulatedClock& GameHost::clock() {
 Result GameHost::SetUp(const AppOptions& options) {
     if (!fs_)
         fs_ = std::make_unique<PosixFileSystem>();
-    const EnvLookup env = ProcessEnvironment();
     if (!frontEnd_.log)
         frontEnd_.log = OpenLog(options);
     Log& log = *frontEnd_.log;
 
-    if (Result opened = OpenDataFolder(options, env); !opened)
+    if (Result opened = OpenDataFolder(options); !opened)
         return opened;
 
     auto files = std::make_shared<DiskContentFiles>(options.contentDir);
@@ -147,7 +162,7 @@ Result GameHost::SetUp(const AppOptions& options) {
     // The save record decides between prefs.json and its backup: a file whose record cannot
     // be read gives way to a backup whose record can.
     prefs_ = std::make_unique<FilePrefs>(
-        dataFolder_, *fs_, clock, log,
+        folder_.path, *fs_, clock, log,
         FilePrefs::CheckedKey{std::string(Data_LoaderController::kRecordKey),
                               &Data_LoaderController::CheckRecord});
     if (!prefs_->openFailure().empty()) {
@@ -169,9 +184,9 @@ Result GameHost::SetUp(const AppOptions& options) {
     // Headless runs keep no record of sounds and vibrations: a long run would only grow it.
     hosted.sound = std::make_shared<SilentSound>();
     hosted.haptics = std::make_shared<SilentHaptics>();
-    hosted.analyticsEvents = std::make_shared<JsonlAnalyticsEvents>(dataFolder_, outboxes);
+    hosted.analyticsEvents = std::make_shared<JsonlAnalyticsEvents>(folder_.path, outboxes);
     hosted.analyticsProgression =
-        std::make_shared<JsonlAnalyticsProgression>(dataFolder_, outboxes);
+        std::make_shared<JsonlAnalyticsProgression>(folder_.path, outboxes);
     world_ = std::make_unique<EngineWorld>(WithDefaults(frontEnd_, hosted));
     EngineWorld& w = *world_;
     input_ = InstallEngineSystems(w, seed).input;

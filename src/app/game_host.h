@@ -28,6 +28,12 @@ namespace tc::app {
 
 class SimulatedClock;
 
+// The data folder, made and locked for this game alone for as long as this value lives.
+struct HeldDataFolder {
+    std::string path;
+    DataFolderLock lock;
+};
+
 class GameHost {
   public:
     // `frontEnd` brings the clock, sound and haptics (and may bring the log they write to); a
@@ -41,6 +47,13 @@ class GameHost {
     // The file system the data folder is kept on; a plain POSIX one unless this is called
     // before SetUp (the browser's flushes every finished write to IndexedDB).
     void UseFileSystem(std::unique_ptr<FileSystem> fs);
+
+    // Resolves the data folder (--data-dir or the default), makes it and takes its lock: the
+    // first step of SetUp. A window runner takes it on its own, before the window opens, so
+    // that a folder another game is using is refused first, and hands the held folder over
+    // with UseDataFolder; the lock is then taken once and held for the whole run.
+    static ResultOf<HeldDataFolder> HoldDataFolder(const AppOptions& options, FileSystem& fs);
+    void UseDataFolder(HeldDataFolder held);
 
     // Sets everything up. Fails when the data folder cannot be used (another game is using it,
     // the save cannot be read), the start time cannot be read or the content folder lacks the
@@ -60,25 +73,25 @@ class GameHost {
     SimulatedInput& input() { return *input_; }
     // The simulated clock a headless runner advances; only for a host that made it.
     SimulatedClock& clock();
-    const std::string& dataFolder() const { return dataFolder_; }
+    const std::string& dataFolder() const { return folder_.path; }
     // Empty when everything the game set has reached the disk; otherwise why not.
     std::string unsavedReason() const;
 
     static constexpr const char* kStartupScene = "Startup";
 
   private:
-    Result OpenDataFolder(const AppOptions& options, const EnvLookup& env);
+    Result OpenDataFolder(const AppOptions& options);
     void RemoveStaleTemporaries();
 
-    // Declared first, so it is let go of last: nothing of this game writes to the folder after.
-    DataFolderLock lock_;
+    // Declared first, so its lock is let go of last: nothing of this game writes to the folder
+    // after.
+    HeldDataFolder folder_;
     int failureExitCode_ = 2;
     std::unique_ptr<FileSystem> fs_;
     Services frontEnd_;
     std::unique_ptr<FilePrefs> prefs_;
     std::shared_ptr<SimulatedClock> clock_;  // the headless clock, when the host made it
     std::shared_ptr<SimulatedInput> input_;
-    std::string dataFolder_;
     // Declared last: the world's objects go first on destruction, while the services they
     // may still call on their way out (log, prefs) are alive.
     std::unique_ptr<EngineWorld> world_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <limits>
+#include <utility>
 
 #include "core/value_text.h"
 
@@ -56,28 +57,24 @@ std::optional<double> ParseSeconds(std::string_view text) {
     return value;
 }
 
-std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error) {
+ResultOf<std::vector<std::uint32_t>> ParseSeedList(std::string_view text) {
+    using Seeds = ResultOf<std::vector<std::uint32_t>>;
     constexpr std::uint64_t kHighest = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> seeds;
     for (std::size_t start = 0;;) {
         const std::size_t comma = text.find(',', start);
         const std::string_view item = text.substr(start, comma - start);
         const std::optional<std::uint64_t> seed = ParseWholeNumber(item, 0, kHighest);
-        if (!seed) {
-            error = "seed '" + std::string(item) + "' " + WholeNumberRange(0, kHighest);
-            return std::nullopt;
-        }
-        if (std::find(seeds.begin(), seeds.end(), *seed) != seeds.end()) {
-            error = "seed " + std::string(item) + " is listed twice";
-            return std::nullopt;
-        }
+        if (!seed)
+            return Seeds::Failed("seed '" + std::string(item) + "' " +
+                                 WholeNumberRange(0, kHighest));
+        if (std::find(seeds.begin(), seeds.end(), *seed) != seeds.end())
+            return Seeds::Failed("seed " + std::string(item) + " is listed twice");
         seeds.push_back(static_cast<std::uint32_t>(*seed));
-        if (seeds.size() > kMaxSeeds) {
-            error = "at most " + std::to_string(kMaxSeeds) + " seeds";
-            return std::nullopt;
-        }
+        if (seeds.size() > kMaxSeeds)
+            return Seeds::Failed("at most " + std::to_string(kMaxSeeds) + " seeds");
         if (comma == std::string_view::npos)
-            return seeds;
+            return Seeds::Ok(std::move(seeds));
         start = comma + 1;
     }
 }

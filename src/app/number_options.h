@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/result.h"
+
 namespace tc::app {
 
 // The longest run anyone asks for: a simulated year.
@@ -25,10 +27,10 @@ std::optional<std::uint64_t> ParseWholeNumber(std::string_view text, std::uint64
 std::optional<double> ParseSeconds(std::string_view text);
 
 // A list of seeds, "1,2,3": each a whole number from 0 to 4294967295, none twice (the same seed
-// plays the same game, so a repeat says nothing new), at most kMaxSeeds of them. Nullopt with
-// `error` set otherwise.
+// plays the same game, so a repeat says nothing new), at most kMaxSeeds of them; otherwise the
+// error says which item is wrong.
 inline constexpr std::size_t kMaxSeeds = 100;
-std::optional<std::vector<std::uint32_t>> ParseSeedList(std::string_view text, std::string& error);
+ResultOf<std::vector<std::uint32_t>> ParseSeedList(std::string_view text);
 
 // The message for a refused value: "'abc' is not a whole number from 1 to 1892160000".
 std::string WholeNumberRange(std::uint64_t lowest, std::uint64_t highest);

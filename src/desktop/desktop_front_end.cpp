@@ -23,6 +23,7 @@
 #include "platform/log.h"
 #include "renderer/draw_list_renderer.h"
 #include "renderer/feedback_overlay.h"
+#include "renderer/game_frame.h"
 #include "renderer/game_screen.h"
 #include "renderer/gl.h"
 #include "renderer/interface_drawer.h"
@@ -36,8 +37,6 @@ using renderer::FeedbackOverlay;
 using renderer::GameScreen;
 using renderer::InterfaceDrawer;
 using renderer::PictureLibrary;
-using renderer::PlaceScreen;
-using renderer::ScreenPlacement;
 using renderer::WorldRenderer;
 
 namespace {
@@ -290,17 +289,17 @@ bool DesktopFrontEnd::State::WritePicture(const std::string& path, glm::ivec2 dr
     if (path.empty())
         return true;
     glFinish();
-    std::string error;
-    if (WriteScreenshot(path, drawable, error))
-        return true;
-    std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
-    return false;
+    if (const Result written = WriteScreenshot(path, drawable); !written) {
+        std::fprintf(stderr, "tidecatch: %s\n", written.error.c_str());
+        return false;
+    }
+    return true;
 }
 
 DesktopFrontEnd::DesktopFrontEnd() : state_(std::make_unique<State>()) {}
 DesktopFrontEnd::~DesktopFrontEnd() = default;
 
-bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitScreen) {
+Result DesktopFrontEnd::Open(int width, int height, bool fitScreen) {
     const char* headless = "run without a window with: tidecatch --headless";
     // Without a display SDL would fall back to drawing off screen, which nobody sees; that is
     // used only when asked for by name (SDL_VIDEODRIVER=offscreen, for benchmarks).
@@ -308,21 +307,16 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
     const bool askedOffscreen =
         asked && (std::string_view(asked) == "offscreen" || std::string_view(asked) == "dummy");
     if (!asked && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
-        error = std::string(
-                    "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY "
-                    "is set); ") +
-                headless;
-        return false;
+        return Result::Failed(std::string("no display to open a window on (neither DISPLAY nor "
+                                          "WAYLAND_DISPLAY is set); ") +
+                              headless);
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = std::string("no display to open a window on (") + SDL_GetError() + "); " + headless;
-        return false;
-    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+        return Result::Failed(std::string("no display to open a window on (") + SDL_GetError() +
+                              "); " + headless);
     const std::string_view driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
-    if ((driver == "offscreen" || driver == "dummy") && !askedOffscreen) {
-        error = "no display to open a window on; " + std::string(headless);
-        return false;
-    }
+    if ((driver == "offscreen" || driver == "dummy") && !askedOffscreen)
+        return Result::Failed("no display to open a window on; " + std::string(headless));
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -342,17 +336,15 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
     s.window = SDL_CreateWindow(
         "Tidecatch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.x, size.y,
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!s.window) {
-        error = std::string("cannot open a window (") + SDL_GetError() + "); " + headless;
-        return false;
-    }
+    if (!s.window)
+        return Result::Failed(std::string("cannot open a window (") + SDL_GetError() + "); " +
+                              headless);
     SDL_SetWindowMinimumSize(s.window, 90, 160);
     s.xWatch = std::make_unique<XConnectionWatch>(s.window);
     s.gl = SDL_GL_CreateContext(s.window);
-    if (!s.gl) {
-        error = std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "); " + headless;
-        return false;
-    }
+    if (!s.gl)
+        return Result::Failed(std::string("no OpenGL 3.3 core context (") + SDL_GetError() + "); " +
+                              headless);
     SDL_GL_MakeCurrent(s.window, s.gl);
     SDL_GL_SetSwapInterval(1);  // vsync where the driver offers it; the loop paces otherwise
 
@@ -363,15 +355,17 @@ bool DesktopFrontEnd::Open(std::string& error, int width, int height, bool fitSc
     io.LogFilename = nullptr;
     ImGui::StyleColorsDark();
     s.drawLists = std::make_unique<DrawListRenderer>();
-    std::string why;
-    if (!ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl) || !s.drawLists->Init(why)) {
-        error = "cannot start Dear ImGui on this OpenGL context (" + why + "); " +
-                std::string(headless);
+    const auto noImGui = [&](const std::string& why) {
         ImGui::DestroyContext();
-        return false;
-    }
+        return Result::Failed("cannot start Dear ImGui on this OpenGL context (" + why + "); " +
+                              std::string(headless));
+    };
+    if (!ImGui_ImplSDL2_InitForOpenGL(s.window, s.gl))
+        return noImGui("");
+    if (const Result drawing = s.drawLists->Init(); !drawing)
+        return noImGui(drawing.error);
     s.imgui = true;
-    return true;
+    return Result::Ok();
 }
 
 Services DesktopFrontEnd::FrontEndServices(const std::shared_ptr<Log>& log,
@@ -388,13 +382,13 @@ Services DesktopFrontEnd::FrontEndServices(const std::shared_ptr<Log>& log,
     return chosen;
 }
 
-bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string& error) {
+Result DesktopFrontEnd::PrepareDrawing(const std::string& contentDir) {
     State& s = *state_;
     if (s.renderer)
-        return true;
+        return Result::Ok();
     s.renderer = std::make_unique<WorldRenderer>();
-    if (!s.renderer->Init(error))
-        return false;
+    if (Result ready = s.renderer->Init(); !ready)
+        return ready;
     ImGuiIO& io = ImGui::GetIO();
     ImFont* inspectorFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kInspectorFontPixels);
     s.gameFont = io.Fonts->AddFontFromFileTTF(TIDECATCH_UI_FONT, kGameFontPixels);
@@ -410,42 +404,26 @@ bool DesktopFrontEnd::PrepareDrawing(const std::string& contentDir, std::string&
     s.pictures = std::make_unique<PictureLibrary>(std::make_shared<DiskContentFiles>(contentDir),
                                                   s.log.get());
     s.interface = std::make_unique<InterfaceDrawer>(*s.pictures, s.gameFont, kGameFontPixels);
-    return true;
+    return Result::Ok();
 }
 
 const FrameTimings& DesktopFrontEnd::DrawFrame(EngineWorld& world) {
     State& s = *state_;
     const glm::ivec2 drawable = s.Drawable();
-    const GameScreen screen = GameScreen::Fit(drawable);
     const glm::vec2 ppp = s.PixelsPerPoint();
-    // 4. Draw the world into the game screen, black bars around it.
+    // 4. The world into the game screen, then the interface (and the inspector over it).
     const Clock::time_point drawStart = Clock::now();
-    glViewport(0, 0, drawable.x, drawable.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    s.renderer->Draw(world, screen.size);
-    glDisable(GL_SCISSOR_TEST);
-    s.timings.drawCalls = s.renderer->stats().drawCalls;
-    s.timings.instances = s.renderer->stats().instances;
-
-    // 5. Draw the interface (and the inspector over it).
-    s.drawLists->NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    ImGui::NewFrame();
-    ImGui::PushFont(s.gameFont);
-    const ScreenPlacement placement = PlaceScreen(screen, drawable, ppp);
-    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
-    s.feedback.Watch(world);
-    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.gameFont);
-    ImGui::PopFont();
-    s.inspector.Draw(world, s.timings);
-    ImGui::Render();
-    ImDrawData* drawData = ImGui::GetDrawData();
-    s.drawLists->Render(*drawData, drawable.x, drawable.y);
+    const renderer::GameFrame frame{*s.renderer, *s.interface, s.feedback, *s.drawLists,
+                                    s.gameFont};
+    frame.Draw(
+        world, drawable, ppp, [] { ImGui_ImplSDL2_NewFrame(); },
+        [&] {
+            // The world's share, for the inspector; the interface's calls are added below.
+            s.timings.drawCalls = s.renderer->stats().drawCalls;
+            s.timings.instances = s.renderer->stats().instances;
+            s.inspector.Draw(world, s.timings);
+        });
+    const ImDrawData* drawData = ImGui::GetDrawData();
     for (int i = 0; i < drawData->CmdListsCount; ++i)
         s.timings.drawCalls += drawData->CmdLists[i]->CmdBuffer.Size;
     s.timings.drawMs = MillisecondsSince(drawStart);
@@ -472,9 +450,8 @@ std::string DesktopFrontEnd::RendererName() const {
 int DesktopFrontEnd::Run(EngineWorld& world, SimulatedInput& input,
                          const DesktopRunOptions& options) {
     State& s = *state_;
-    std::string error;
-    if (!PrepareDrawing(options.contentDir, error)) {
-        std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+    if (const Result ready = PrepareDrawing(options.contentDir); !ready) {
+        std::fprintf(stderr, "tidecatch: %s\n", ready.error.c_str());
         return 1;
     }
     // A window taken away by the X server ends the run through the quit below, with the save.

@@ -3,7 +3,7 @@
 // step the engine, draw the world, draw the interface, swap.
 //
 //   DesktopFrontEnd window;
-//   if (!window.Open(error)) ...            // no display: `error` says so and how to run headless
+//   if (Result opened = window.Open(); !opened) ...  // no display: says so and how to run headless
 //   GameHost host(window.FrontEndServices(log, contentDir));  // SDL2_mixer sound, rumble, clock
 //   ... set up and launch the game ...
 //   return window.Run(world, input, options);
@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/result.h"
 #include "platform/services.h"
 
 namespace tc {
@@ -58,11 +59,11 @@ class DesktopFrontEnd {
     DesktopFrontEnd(const DesktopFrontEnd&) = delete;
     DesktopFrontEnd& operator=(const DesktopFrontEnd&) = delete;
 
-    // Opens the window and its GL 3.3 context. False when there is no display (or no GL 3.3),
-    // with `error` one line that says so and how to run without a window.
+    // Opens the window and its GL 3.3 context. Fails when there is no display (or no GL 3.3),
+    // with one line that says so and how to run without a window.
     // The window starts at width x height, shrunk (keeping its shape) where the screen is
     // smaller unless `fitScreen` is false.
-    bool Open(std::string& error, int width = 540, int height = 960, bool fitScreen = true);
+    Result Open(int width = 540, int height = 960, bool fitScreen = true);
     // The desktop's part of a run's services: sound (synthesised from the content's sound
     // list), vibration and the real clock, all reporting to `log` (kept in the bundle too).
     Services FrontEndServices(const std::shared_ptr<Log>& log, const std::string& contentDir);
@@ -71,9 +72,9 @@ class DesktopFrontEnd {
     int Run(EngineWorld& world, SimulatedInput& input, const DesktopRunOptions& options);
 
     // The parts of a frame, for Run and for the draw benchmark. PrepareDrawing builds the
-    // shaders, fonts and picture library once (false with `error` set when the shaders fail);
+    // shaders, fonts and picture library once (and fails when the shaders do);
     // DrawFrame draws the world and the interface into the back buffer, without swapping.
-    bool PrepareDrawing(const std::string& contentDir, std::string& error);
+    Result PrepareDrawing(const std::string& contentDir);
     const FrameTimings& DrawFrame(EngineWorld& world);
     void Swap();
     // Waits until GL has drawn everything asked of it (for measuring).

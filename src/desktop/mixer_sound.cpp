@@ -2,10 +2,12 @@
 
 #include <dlfcn.h>
 
+#include <utility>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include "desktop/sound_list.h"
+#include "desktop/game_sounds.h"
 #include "desktop/synth.h"
 #include "engine/content/content_files.h"
 #include "platform/log.h"
@@ -49,29 +51,11 @@ MixerSound::MixerSound(Log& log, const ContentFiles& content) : log_(log) {
     open_ = true;
     Mix_AllocateChannels(16);
     Mix_ReserveChannels(1);
-    // The content's list first; the game's own sound for any name it lacks.
-    SoundList list;
-    if (const std::optional<std::string> text = content.Read(kSoundListFile)) {
-        std::vector<std::string> problems;
-        list = ReadSoundList(*text, problems);
-        for (const std::string& problem : problems)
-            log_.Error("broken content: " + problem);
-    } else {
-        log_.Error(std::string("broken content: missing ") + kSoundListFile +
-                   ": the game's own sounds play");
-    }
-    for (const EffectRecipe& recipe : list.effects)
-        effects_.emplace(recipe.name, MakeChunk(SynthesizeEffect(recipe)));
-    for (const MusicRecipe& recipe : list.music)
-        music_.emplace(recipe.name, MakeChunk(SynthesizeMusic(recipe)));
-    for (std::string_view name : EffectNames()) {
-        if (!effects_.count(name))
-            effects_.emplace(std::string(name), MakeChunk(SynthesizeEffect(name)));
-    }
-    for (std::string_view name : MusicNames()) {
-        if (!music_.count(name))
-            music_.emplace(std::string(name), MakeChunk(SynthesizeMusic(name)));
-    }
+    GameSounds sounds = SynthesizeGameSounds(content, log_);
+    for (auto& [name, samples] : sounds.effects)
+        effects_.emplace(name, MakeChunk(std::move(samples)));
+    for (auto& [name, samples] : sounds.music)
+        music_.emplace(name, MakeChunk(std::move(samples)));
     Mix_Volume(-1, kEffectVolume);
     Mix_Volume(kMusicChannel, kMusicVolume);
 }

@@ -10,11 +10,9 @@
 
 namespace tc::desktop {
 
-bool WriteScreenshot(const std::string& path, glm::ivec2 size, std::string& error) {
-    if (size.x <= 0 || size.y <= 0) {
-        error = "the window has no area to take a picture of";
-        return false;
-    }
+Result WriteScreenshot(const std::string& path, glm::ivec2 size) {
+    if (size.x <= 0 || size.y <= 0)
+        return Result::Failed("the window has no area to take a picture of");
     const std::size_t row = static_cast<std::size_t>(size.x) * 4;
     std::vector<unsigned char> pixels(row * static_cast<std::size_t>(size.y));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -29,12 +27,10 @@ bool WriteScreenshot(const std::string& path, glm::ivec2 size, std::string& erro
     for (std::size_t i = 3; i < flipped.size(); i += 4)
         flipped[i] = 255;
     errno = 0;
-    if (!stbi_write_png(path.c_str(), size.x, size.y, 4, flipped.data(), static_cast<int>(row))) {
-        error = "cannot write the screenshot " + path +
-                (errno ? std::string(": ") + std::strerror(errno) : std::string());
-        return false;
-    }
-    return true;
+    if (!stbi_write_png(path.c_str(), size.x, size.y, 4, flipped.data(), static_cast<int>(row)))
+        return Result::Failed("cannot write the screenshot " + path +
+                              (errno ? std::string(": ") + std::strerror(errno) : std::string()));
+    return Result::Ok();
 }
 
 }  // namespace tc::desktop

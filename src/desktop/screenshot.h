@@ -5,9 +5,11 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/result.h"
+
 namespace tc::desktop {
 
-// Reads `size` pixels of the back buffer; false with `error` set when the file cannot be written.
-bool WriteScreenshot(const std::string& path, glm::ivec2 size, std::string& error);
+// Reads `size` pixels of the back buffer; fails when the file cannot be written.
+Result WriteScreenshot(const std::string& path, glm::ivec2 size);
 
 }  // namespace tc::desktop

@@ -29,11 +29,12 @@ DrawListRenderer::~DrawListRenderer() {
         glDeleteVertexArrays(1, &vao_);
 }
 
-bool DrawListRenderer::Init(std::string& error) {
+Result DrawListRenderer::Init() {
     program_ = std::make_unique<ShaderProgram>();
-    if (!program_->Build("interface", shaders::kInterfaceVertex, shaders::kInterfaceFragment,
-                         error))
-        return false;
+    if (Result built =
+            program_->Build("interface", shaders::kInterfaceVertex, shaders::kInterfaceFragment);
+        !built)
+        return built;
     projection_ = program_->Uniform("uProjection");
     texture_ = program_->Uniform("uTexture");
     glGenVertexArrays(1, &vao_);
@@ -50,7 +51,7 @@ bool DrawListRenderer::Init(std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.BackendRendererName = "tidecatch";
     io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
-    return true;
+    return Result::Ok();
 }
 
 void DrawListRenderer::PointAttributes(unsigned vertexOffset) {

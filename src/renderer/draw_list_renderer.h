@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
 #include "renderer/shader_program.h"
 
 struct ImDrawData;
@@ -20,9 +21,9 @@ class DrawListRenderer {
     DrawListRenderer(const DrawListRenderer&) = delete;
     DrawListRenderer& operator=(const DrawListRenderer&) = delete;
 
-    // Compiles the program and makes the buffers; false with `error` set on failure. Marks the
-    // current ImGui context's renderer as able to draw lists of more than 64K vertices.
-    bool Init(std::string& error);
+    // Compiles the program and makes the buffers. Marks the current ImGui context's renderer
+    // as able to draw lists of more than 64K vertices.
+    Result Init();
     // Before ImGui::NewFrame: uploads the font atlas the first time (and again after
     // FontsChanged), which ImGui needs built before a frame starts.
     void NewFrame();

@@ -35,20 +35,18 @@ ShaderProgram::~ShaderProgram() {
         glDeleteProgram(program_);
 }
 
-bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
-                          std::string_view fragmentBody, std::string& error,
-                          std::string_view versionLine) {
+Result ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
+                            std::string_view fragmentBody, std::string_view versionLine) {
     std::string log;
     GLuint vs = Compile(GL_VERTEX_SHADER, versionLine, vertexBody, log);
-    if (!vs) {
-        error = "the " + std::string(name) + " vertex shader does not compile: " + log;
-        return false;
-    }
+    if (!vs)
+        return Result::Failed("the " + std::string(name) +
+                              " vertex shader does not compile: " + log);
     GLuint fs = Compile(GL_FRAGMENT_SHADER, versionLine, fragmentBody, log);
     if (!fs) {
         glDeleteShader(vs);
-        error = "the " + std::string(name) + " fragment shader does not compile: " + log;
-        return false;
+        return Result::Failed("the " + std::string(name) +
+                              " fragment shader does not compile: " + log);
     }
     program_ = glCreateProgram();
     glAttachShader(program_, vs);
@@ -61,12 +59,11 @@ bool ShaderProgram::Build(std::string_view name, std::string_view vertexBody,
     if (!ok) {
         char buffer[2048] = {};
         glGetProgramInfoLog(program_, sizeof buffer, nullptr, buffer);
-        error = "the " + std::string(name) + " shaders do not link: " + buffer;
         glDeleteProgram(program_);
         program_ = 0;
-        return false;
+        return Result::Failed("the " + std::string(name) + " shaders do not link: " + buffer);
     }
-    return true;
+    return Result::Ok();
 }
 
 int ShaderProgram::Uniform(const char* name) const {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tc::renderer {
 
 // The first line each shader gets on this platform: GLSL ES 3.00 for WebGL2, 3.30 core on the
@@ -23,10 +25,10 @@ class ShaderProgram {
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;
 
-    // Compiles and links; false with `error` set (the stage and the driver's log) on failure.
+    // Compiles and links; a failure names the stage and gives the driver's log.
     // `versionLine` is the desktop's unless a test asks for GLSL ES ("#version 300 es\n").
-    bool Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
-               std::string& error, std::string_view versionLine = kGlslVersionLine);
+    Result Build(std::string_view name, std::string_view vertexBody, std::string_view fragmentBody,
+                 std::string_view versionLine = kGlslVersionLine);
     unsigned id() const { return program_; }
     int Uniform(const char* name) const;
 

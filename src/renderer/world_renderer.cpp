@@ -100,12 +100,17 @@ WorldRenderer::~WorldRenderer() {
         glDeleteVertexArrays(1, &emptyVao_);
 }
 
-bool WorldRenderer::Init(std::string& error) {
-    if (!meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment, error) ||
-        !lineProgram_.Build("line", shaders::kLineVertex, shaders::kLineFragment, error) ||
-        !vignetteProgram_.Build("vignette", shaders::kVignetteVertex, shaders::kVignetteFragment,
-                                error))
-        return false;
+Result WorldRenderer::Init() {
+    if (Result built = meshProgram_.Build("mesh", shaders::kMeshVertex, shaders::kMeshFragment);
+        !built)
+        return built;
+    if (Result built = lineProgram_.Build("line", shaders::kLineVertex, shaders::kLineFragment);
+        !built)
+        return built;
+    if (Result built = vignetteProgram_.Build("vignette", shaders::kVignetteVertex,
+                                              shaders::kVignetteFragment);
+        !built)
+        return built;
     glGenVertexArrays(1, &lineVao_);
     glGenBuffers(1, &lineVbo_);
     glBindVertexArray(lineVao_);
@@ -114,7 +119,7 @@ bool WorldRenderer::Init(std::string& error) {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
     glGenVertexArrays(1, &emptyVao_);
     glBindVertexArray(0);
-    return true;
+    return Result::Ok();
 }
 
 WorldRenderer::GpuMesh& WorldRenderer::MeshFor(const Key& key) {

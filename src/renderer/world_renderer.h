@@ -17,6 +17,7 @@
 #include <glm/glm.hpp>
 
 #include "platform/looks.h"
+#include "platform/result.h"
 #include "renderer/shader_program.h"
 
 namespace tc {
@@ -55,8 +56,8 @@ class WorldRenderer {
     WorldRenderer(const WorldRenderer&) = delete;
     WorldRenderer& operator=(const WorldRenderer&) = delete;
 
-    // Needs a current GL 3.3 context; false with `error` set when the shaders fail.
-    bool Init(std::string& error);
+    // Needs a current GL 3.3 context; fails when the shaders do.
+    Result Init();
     // Draws into the current viewport (its pixel size is `viewport`).
     void Draw(EngineWorld& world, glm::ivec2 viewport);
     const DrawStats& stats() const { return stats_; }

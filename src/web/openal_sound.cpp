@@ -4,9 +4,9 @@
 #include <AL/alc.h>
 #include <emscripten.h>
 
-#include <optional>
+#include <utility>
 
-#include "desktop/sound_list.h"
+#include "desktop/game_sounds.h"
 #include "desktop/synth.h"
 #include "engine/content/content_files.h"
 #include "platform/log.h"
@@ -32,29 +32,11 @@ OpenAlSound::OpenAlSound(Log& log, const ContentFiles& content) : log_(log) {
     }
     device_ = device;
     context_ = context;
-    // The content's list first; the game's own sound for any name it lacks.
-    desktop::SoundList list;
-    if (const std::optional<std::string> text = content.Read(desktop::kSoundListFile)) {
-        std::vector<std::string> problems;
-        list = desktop::ReadSoundList(*text, problems);
-        for (const std::string& problem : problems)
-            log_.Error("broken content: " + problem);
-    } else {
-        log_.Error(std::string("broken content: missing ") + desktop::kSoundListFile +
-                   ": the game's own sounds play");
-    }
-    for (const desktop::EffectRecipe& recipe : list.effects)
-        effects_.emplace(recipe.name, MakeBuffer(desktop::SynthesizeEffect(recipe)));
-    for (const desktop::MusicRecipe& recipe : list.music)
-        music_.emplace(recipe.name, MakeBuffer(desktop::SynthesizeMusic(recipe)));
-    for (std::string_view name : desktop::EffectNames()) {
-        if (!effects_.count(name))
-            effects_.emplace(std::string(name), MakeBuffer(desktop::SynthesizeEffect(name)));
-    }
-    for (std::string_view name : desktop::MusicNames()) {
-        if (!music_.count(name))
-            music_.emplace(std::string(name), MakeBuffer(desktop::SynthesizeMusic(name)));
-    }
+    const desktop::GameSounds sounds = desktop::SynthesizeGameSounds(content, log_);
+    for (const auto& [name, samples] : sounds.effects)
+        effects_.emplace(name, MakeBuffer(samples));
+    for (const auto& [name, samples] : sounds.music)
+        music_.emplace(name, MakeBuffer(samples));
     voices_.resize(kVoices);
     alGenSources(kVoices, voices_.data());
     for (unsigned v : voices_)

@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "renderer/draw_list_renderer.h"
 #include "renderer/feedback_overlay.h"
+#include "renderer/game_frame.h"
 #include "renderer/game_screen.h"
 #include "renderer/gl.h"
 #include "renderer/interface_drawer.h"
@@ -210,7 +211,7 @@ EM_BOOL KeyDown(int, const EmscriptenKeyboardEvent* e, void* data) {
 WebGame::WebGame() : state_(std::make_unique<State>()) {}
 WebGame::~WebGame() = default;
 
-bool WebGame::Start(const std::string& contentDir, long botDives, std::string& error) {
+Result WebGame::Start(const std::string& contentDir, long botDives) {
     State& s = *state_;
     EmscriptenWebGLContextAttributes attributes;
     emscripten_webgl_init_context_attributes(&attributes);
@@ -221,10 +222,8 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     attributes.antialias = EM_TRUE;
     attributes.preserveDrawingBuffer = EM_FALSE;
     s.gl = emscripten_webgl_create_context(kCanvas, &attributes);
-    if (s.gl <= 0) {
-        error = "this browser has no WebGL2";
-        return false;
-    }
+    if (s.gl <= 0)
+        return Result::Failed("this browser has no WebGL2");
     emscripten_webgl_make_context_current(s.gl);
     s.Resize();
 
@@ -235,8 +234,8 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
     s.drawLists = std::make_unique<renderer::DrawListRenderer>();
-    if (!s.drawLists->Init(error))
-        return false;
+    if (Result ready = s.drawLists->Init(); !ready)
+        return ready;
     s.font = io.Fonts->AddFontFromFileTTF(kFont, kGameFontPixels);
     if (!s.font)
         s.font = io.Fonts->AddFontDefault();
@@ -255,15 +254,13 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     chosen.sound = std::make_shared<OpenAlSound>(*log, DiskContentFiles(contentDir));
     s.host = std::make_unique<app::GameHost>(chosen);
     s.host->UseFileSystem(std::make_unique<FlushingFileSystem>([] { FlushDataFolder(); }));
-    if (const Result set = s.host->SetUp(options); !set) {
-        error = set.error;
-        return false;
-    }
+    if (Result set = s.host->SetUp(options); !set)
+        return set;
     EngineWorld& world = s.host->world();
 
     s.world = std::make_unique<renderer::WorldRenderer>();
-    if (!s.world->Init(error))
-        return false;
+    if (Result ready = s.world->Init(); !ready)
+        return ready;
     s.pictures = std::make_unique<renderer::PictureLibrary>(
         std::make_shared<DiskContentFiles>(contentDir), world.logService().get());
     s.interface = std::make_unique<renderer::InterfaceDrawer>(*s.pictures, s.font, kGameFontPixels);
@@ -289,7 +286,7 @@ bool WebGame::Start(const std::string& contentDir, long botDives, std::string& e
     }
     s.host->Launch();
     s.lastMs = emscripten_get_now();
-    return true;
+    return Result::Ok();
 }
 
 void WebGame::Frame() {
@@ -315,36 +312,14 @@ void WebGame::Frame() {
         }
     }
 
-    // The world into the game screen, black bars around it.
-    glViewport(0, 0, s.drawable.x, s.drawable.y);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glViewport(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(screen.origin.x, screen.origin.y, screen.size.x, screen.size.y);
-    s.world->Draw(world, screen.size);
-    glDisable(GL_SCISSOR_TEST);
-
-    // The interface, in drawable pixels.
-    ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(s.drawable.x), static_cast<float>(s.drawable.y));
-    io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
-    io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
-    s.drawLists->NewFrame();
-    ImGui::NewFrame();
-    renderer::ScreenPlacement placement;
-    placement.toImGui = 1.0f;
-    placement.size = glm::vec2(screen.size);
-    placement.offset = {static_cast<float>(screen.origin.x),
-                        static_cast<float>(s.drawable.y - screen.origin.y - screen.size.y)};
-    ImGui::PushFont(s.font);
-    s.interface->Draw(world, *ImGui::GetBackgroundDrawList(), placement);
-    s.feedback.Watch(world);
-    s.feedback.Draw(world, *ImGui::GetBackgroundDrawList(), placement, s.font);
-    ImGui::PopFont();
-    ImGui::Render();
-    s.drawLists->Render(*ImGui::GetDrawData(), s.drawable.x, s.drawable.y);
+    // The world into the game screen, then the interface, in drawable pixels.
+    const renderer::GameFrame frame{*s.world, *s.interface, s.feedback, *s.drawLists, s.font};
+    frame.Draw(world, s.drawable, glm::vec2(1.0f), [&] {
+        ImGuiIO& io = ImGui::GetIO();
+        io.DisplaySize = ImVec2(static_cast<float>(s.drawable.x), static_cast<float>(s.drawable.y));
+        io.DisplayFramebufferScale = ImVec2(1.0f, 1.0f);
+        io.DeltaTime = dt > 0.0f ? dt : 1.0f / 60.0f;
+    });
     s.gameMsSum += emscripten_get_now() - frameStart;
     ++s.gameFrames;
     if (!s.drawnOnce) {

@@ -12,6 +12,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/result.h"
+
 namespace tc::web {
 
 class WebGame {
@@ -21,11 +23,11 @@ class WebGame {
     WebGame(const WebGame&) = delete;
     WebGame& operator=(const WebGame&) = delete;
 
-    // Makes the WebGL2 context, sets up and launches the game; false with `error` set. With
+    // Makes the WebGL2 context, sets up and launches the game, or says why it cannot. With
     // `botDives` 0 or more (the page opened with ?bot or ?bot=N), the bot plays once the player
     // has tapped once, printing a line for each dive, for watching and for the page's tests:
     // N dives, or on and on for 0. Below 0 the bot stays away.
-    bool Start(const std::string& contentDir, long botDives, std::string& error);
+    Result Start(const std::string& contentDir, long botDives);
     // One frame of the page's loop.
     void Frame();
     // The page is being left or hidden: report focus lost and flush the save.

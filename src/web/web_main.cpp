@@ -52,7 +52,6 @@ EM_BOOL VisibilityChanged(int, const EmscriptenVisibilityChangeEvent* e, void*) 
 
 void StartGame() {
     auto game = std::make_unique<tc::web::WebGame>();
-    std::string error;
     // ?bot: the bot plays on; ?bot=N: N dives. Anything else there: no bot.
     // clang-format off
     const long botDives = EM_ASM_INT({
@@ -62,8 +61,8 @@ void StartGame() {
         return Number.isInteger(n) && n >= 0 && n < 1000000 ? n : -1;
     });
     // clang-format on
-    if (!game->Start("/content", botDives, error)) {
-        tidecatch_show_failure(("The game cannot start: " + error).c_str());
+    if (const tc::Result started = game->Start("/content", botDives); !started) {
+        tidecatch_show_failure(("The game cannot start: " + started.error).c_str());
         return;
     }
     g_game = game.release();

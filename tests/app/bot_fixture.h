@@ -96,13 +96,17 @@ class BotFixture : public ::testing::Test {
         Played played;
         BotSession session(Recorder(played));
         // A new process: only what is on disk carries over.
-        if (!session.Open(options, played.error, [] {
-                ForgetTables();
-                Data_LoaderController::Init();
-            }))
+        const Result opened = session.Open(options, [] {
+            ForgetTables();
+            Data_LoaderController::Init();
+        });
+        if (!opened) {
+            played.error = opened.error;
             return played;
-        int exitCode = 0;
-        played.ok = session.Run(limits, played.error, exitCode);
+        }
+        const Result ran = session.Run(limits);
+        played.ok = static_cast<bool>(ran);
+        played.error = ran.error;
         inspect(session);
         session.Quit();
         played.summary = session.player().summary();

@@ -9,8 +9,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 
 #include "app/game_host.h"
+#include "engine/services/data_folder_lock.h"
+#include "engine/services/file_system.h"
 #include "engine/services/manual_clock.h"
 #include "engine/services/temp_folder.h"
 #include "engine/world/services_fixture.h"
@@ -74,6 +77,37 @@ TEST(GameHostTest, EveryServiceOfTheRunReadsTheFrontEndsClock) {
                   std::string::npos)
             << LastLine(data + "/" + c.file);
     }
+}
+
+// The window runner takes the folder's lock before its window opens and hands it to the host:
+// the host plays on that one lock (it does not take a second), and the folder stays refused to
+// another game from the first step to the host's end.
+TEST(GameHostTest, AHandedDataFolderKeepsItsOneLockForTheRun) {
+    TempFolder temp;
+    AppOptions options;
+    options.dataDir = temp / "data";  // not there yet: holding it makes it
+    options.contentDir = TIDECATCH_CONTENT_DIR;
+    options.seed = 1;
+    PosixFileSystem fs;
+    ResultOf<HeldDataFolder> held = GameHost::HoldDataFolder(options, fs);
+    ASSERT_TRUE(held) << held.error;
+    EXPECT_TRUE(std::filesystem::is_directory(options.dataDir));
+
+    const auto refused = [&] {
+        DataFolderLock other;
+        const Result taken = other.Acquire(options.dataDir);
+        return !taken && taken.error.find("is using " + options.dataDir) != std::string::npos;
+    };
+    EXPECT_TRUE(refused()) << "the held folder is open to another game";
+    {
+        GameHost host(Services{.log = tc_test::RecordingServices().log});  // no log file
+        host.UseDataFolder(std::move(held.value));
+        const Result set = host.SetUp(options);
+        ASSERT_TRUE(set) << set.error;
+        EXPECT_EQ(host.dataFolder(), options.dataDir);
+        EXPECT_TRUE(refused()) << "the host let go of the lock it was handed";
+    }
+    EXPECT_FALSE(refused()) << "the lock outlived the host";
 }
 
 }  // namespace

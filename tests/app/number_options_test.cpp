@@ -75,9 +75,9 @@ TEST(NumberOptions, SeedListsAreCommaSeparatedSeedsEachOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
-        std::string error;
-        EXPECT_EQ(ParseSeedList(c.text, error), c.seeds);
-        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+        const tc::ResultOf<Seeds> parsed = ParseSeedList(c.text);
+        EXPECT_EQ(parsed ? std::optional<Seeds>(parsed.value) : std::nullopt, c.seeds);
+        EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
     }
 }
 

@@ -49,16 +49,15 @@ class ShippedContentTest : public SaveStoreTest {
             world.Tick(1.0f / 60.0f);
     }
     tc::GameObject& Object(const std::string& path) {
-        std::string problem;
         std::vector<tc::GameObject*> roots;
         world.ForEachObject([&](tc::GameObject& o) {
             if (!o.transform().parent())
                 roots.push_back(&o);
             return true;
         });
-        tc::GameObject* found = tc::FindObjectByPath(roots, path, problem);
-        EXPECT_NE(found, nullptr) << path << ": " << problem;
-        return *found;
+        const tc::ResultOf<tc::GameObject*> found = tc::FindObjectByPath(roots, path);
+        EXPECT_TRUE(found) << path << ": " << found.error;
+        return *found.value;
     }
     std::string TextOf(const std::string& path) {
         return Object(path).GetComponent<tc::Text>()->text;

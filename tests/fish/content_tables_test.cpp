@@ -204,7 +204,8 @@ TEST_F(BrokenContentTest, EveryBrokenTableOrListIsAContentErrorAtItsPlace) {
         tc::EngineWorld other;
         tc::ContentLoader brokenLoader{other, broken};
         std::string error;
-        EXPECT_FALSE(brokenLoader.LoadScene("scenes/Broken.json", error));
+        error = brokenLoader.LoadScene("scenes/Broken.json").error;
+        EXPECT_NE(error, "");
         std::string expected = c.error;
         if (expected.rfind("scenes/Lagoon.json", 0) == 0)
             expected.replace(0, 18, "scenes/Broken.json");

@@ -22,9 +22,9 @@ class FishBehaviourTest : public FishWorld {
 
     // A copy of the normal tuna under the fish parent, as SpawnFish makes it; not yet started.
     FishController& NewFish(bool isNextRoom = false, const char* prefab = "prefabs/tuna.json") {
-        std::string error;
-        tc::GameObject* pattern = loader.LoadPrefab(prefab, error);
-        EXPECT_NE(pattern, nullptr) << error;
+        const tc::ResultOf<tc::GameObject*> patternLoaded = loader.LoadPrefab(prefab);
+        EXPECT_TRUE(patternLoaded) << patternLoaded.error;
+        tc::GameObject* pattern = patternLoaded.value;
         tc::Transform* parent = &fm->spawnParent()->transform();
         auto& f = *world.Instantiate(*pattern, parent).GetComponent<FishController>();
         f.idFish = "tuna";
@@ -135,8 +135,7 @@ TEST_F(FishBehaviourTest, TwoHalfTurnsFaceTheFirstWayAtAHundredTimesTheSpeed) {
 // A hit fish stops, loses its collider, shakes for 0.5 s and shakes the camera; its effect
 // appears where it was hit, at the top level, for 5 s.
 TEST_F(FishBehaviourTest, AHitFishStopsAndMeetsNothingMore) {
-    std::string error;
-    tc::GameObject* fx = loader.LoadPrefab("prefabs/bridge.json", error);
+    tc::GameObject* fx = loader.LoadPrefab("prefabs/bridge.json").value;
     FishController& f = NewFish();
     f.fxCaught = fx;
     world.Tick(kFrame);

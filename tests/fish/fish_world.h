@@ -85,8 +85,7 @@ class FishWorld : public ::testing::Test {
     void Load(int levelCapacity = 0, int levelDepth = 0) {
         Data_LoaderController::SetInt("levelCapacity", levelCapacity);
         Data_LoaderController::SetInt("levelDepth", levelDepth);
-        std::string error;
-        ASSERT_TRUE(loader.LoadScene(kScene, error)) << error;
+        ASSERT_EQ(loader.LoadScene(kScene).error, "");
         fm = world.FindObjectOfType<FishManager>();
         spawner = world.FindObjectOfType<LevelSpawner>();
         platform = world.FindObjectOfType<PlatformController>();

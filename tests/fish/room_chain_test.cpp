@@ -26,9 +26,9 @@ class RoomChainTest : public FishWorld {
         return out;
     }
     tc::GameObject* Prefab(const std::string& path) {
-        std::string error;
-        tc::GameObject* p = loader.LoadPrefab(path, error);
-        EXPECT_NE(p, nullptr) << error;
+        const tc::ResultOf<tc::GameObject*> pLoaded = loader.LoadPrefab(path);
+        EXPECT_TRUE(pLoaded) << pLoaded.error;
+        tc::GameObject* p = pLoaded.value;
         return p;
     }
 };

@@ -57,9 +57,7 @@ TEST_P(Shaders, CompileAndLink) {
     };
     for (const Pair& p : pairs) {
         ShaderProgram program;
-        std::string error;
-        EXPECT_TRUE(program.Build(p.name, p.vertex, p.fragment, error, GetParam().versionLine))
-            << error;
+        EXPECT_EQ(program.Build(p.name, p.vertex, p.fragment, GetParam().versionLine).error, "");
     }
 }
 

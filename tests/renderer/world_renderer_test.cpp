@@ -31,7 +31,7 @@ class WorldRendering : public ::testing::Test {
         camera.tag = "MainCamera";
         camera.transform().localPosition = {0.0f, 0.0f, -10.0f};
         camera.AddComponent<Camera>();
-        ASSERT_TRUE(renderer.Init(error)) << error;
+        ASSERT_EQ(renderer.Init().error, "");
     }
 
     MeshRenderer& Add(const std::string& shape, float sway = 0.0f, float alpha = 1.0f) {
@@ -51,7 +51,6 @@ class WorldRendering : public ::testing::Test {
     std::shared_ptr<CapturingLog> log = std::make_shared<CapturingLog>();
     EngineWorld world;
     WorldRenderer renderer;
-    std::string error;
 };
 
 TEST_F(WorldRendering, OneMeshAndOneCallPerShapeAndParams) {

@@ -137,22 +137,21 @@ TEST_F(BotSoak, ThreeHundredDivesAcrossTwoLocationsThenARestartKeepsTheProgress)
         };
         BotSession session(events);
         live = &session;
-        std::string error;
-        ASSERT_TRUE(session.Open(Options("soak", 3), error, [] {
+        const Result opened = session.Open(Options("soak", 3), [] {
             ForgetTables();
             Data_LoaderController::Init();
-        })) << error;
+        });
+        ASSERT_TRUE(opened) << opened.error;
         // Up to the second location the bot plays and shops as always; from there on it keeps
         // its levels, so every further dive costs the same (CI runs this under the sanitizers).
-        int exitCode = 0;
         BotLimits limits;
         limits.dives = kDiveCap;
         limits.location = kLocations;
-        ASSERT_TRUE(session.Run(limits, error, exitCode)) << error;
+        ASSERT_EQ(session.Run(limits).error, "");
         session.player().SetShopping(false);
         BotLimits rest;
         rest.dives = dives;
-        ASSERT_TRUE(session.Run(rest, error, exitCode)) << error;
+        ASSERT_EQ(session.Run(rest).error, "");
         before = Saved(session);
         // The record keeps floats to 7 significant digits: a balance in the millions comes back
         // as the record wrote it.

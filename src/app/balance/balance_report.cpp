@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -16,25 +17,23 @@
 #include "app/balance/balance_run.h"
 #include "app/quit_signals.h"
 #include "core/data_loader_controller.h"
+#include "platform/result.h"
 
 namespace tc::app::balance {
 
 namespace {
 
-// A new folder under the temp folder ($TMPDIR, else /tmp); empty with `error` set when none
-// can be made.
-std::string MakeTempFolder(std::string& error) {
+// A new folder under the temp folder ($TMPDIR, else /tmp), or why none can be made.
+ResultOf<std::string> MakeTempFolder() {
     std::error_code ec;
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec)
         base = "/tmp";
     std::string pattern = (base / "tidecatch-balance-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        error = "cannot create a temporary data folder in " + base.string() + ": " +
-                std::strerror(errno);
-        return {};
-    }
-    return pattern;
+    if (::mkdtemp(pattern.data()) == nullptr)
+        return ResultOf<std::string>::Failed("cannot create a temporary data folder in " +
+                                             base.string() + ": " + std::strerror(errno));
+    return ResultOf<std::string>::Ok(std::move(pattern));
 }
 
 bool WriteFile(const std::string& path, const std::string& text, const char* what) {
@@ -65,13 +64,13 @@ int RunBalanceReport(const AppOptions& options, const bot::BotPrinter& print) {
             if (QuitSignals::Requested() != 0)
                 break;
             print("seed " + std::to_string(seed), nlohmann::json{{"seed", seed}}.dump());
-            std::string error;
-            const std::string folder = MakeTempFolder(error);
-            if (folder.empty()) {
-                std::fprintf(stderr, "tidecatch: %s\n", error.c_str());
+            const ResultOf<std::string> made = MakeTempFolder();
+            if (!made) {
+                std::fprintf(stderr, "tidecatch: %s\n", made.error.c_str());
                 exitCode = 1;
                 break;
             }
+            const std::string& folder = made.value;
             AppOptions one = options;
             one.seed = seed;
             one.dataDir = folder;

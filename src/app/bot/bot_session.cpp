@@ -33,44 +33,40 @@ BotSession::~BotSession() {
     host_.reset();
 }
 
-bool BotSession::Open(const AppOptions& options, std::string& error,
-                      const std::function<void()>& beforeLaunch) {
+Result BotSession::Open(const AppOptions& options, const std::function<void()>& beforeLaunch) {
     host_ = std::make_unique<GameHost>();
-    if (Result set = host_->SetUp(options); !set) {
-        error = std::move(set.error);
-        return false;
-    }
+    if (Result set = host_->SetUp(options); !set)
+        return set;
     player_ = std::make_unique<BotPlayer>(host_->world(), host_->input(), events_);
     if (beforeLaunch)
         beforeLaunch();
     host_->Launch();
-    return true;
+    return Result::Ok();
 }
 
-bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode,
-                     const std::function<void()>& afterFrame) {
+Result BotSession::Run(const BotLimits& limits, const std::function<void()>& afterFrame) {
     EngineWorld& w = host_->world();
     const double startTime = w.time();
     std::int64_t frames = 0;
     for (;;) {
         if (QuitSignals::Requested() != 0)
-            return true;  // an interrupt quits as closing the game does
+            return Result::Ok();  // an interrupt quits as closing the game does
         // Look first: a run that is over ends before the bot starts anything new.
         player_->Look();
         const RunSummary& done = player_->summary();
         if (limits.dives && done.dives >= *limits.dives)
-            return true;
+            return Result::Ok();
         if (limits.frames && frames >= *limits.frames)
-            return true;
+            return Result::Ok();
         if (limits.seconds && w.time() - startTime >= *limits.seconds - 1e-6)
-            return true;
+            return Result::Ok();
         if (limits.location && !done.locations.empty() &&
             done.locations.back().number >= *limits.location)
-            return true;
+            return Result::Ok();
         if (limits.untilLastLocation && LevelManager::Instance && !done.locations.empty() &&
             done.locations.back().number >=
                 static_cast<int>(LevelManager::Instance->levelNames.size()))
-            return true;
+            return Result::Ok();
 
         player_->Move();
         host_->clock().Advance(kHeadlessFrameTime);
@@ -80,25 +76,22 @@ bool BotSession::Run(const BotLimits& limits, std::string& error, int& exitCode,
             afterFrame();
 
         if (!w.LastSceneError().empty()) {
-            error = "stopped: the content is broken (the error is told above)";  // the world logged
-                                                                                 // the error itself
-            exitCode = 2;
-            return false;
+            failureExitCode_ = 2;  // the world has logged the error itself
+            return Result::Failed("stopped: the content is broken (the error is told above)");
         }
         if (const Screen& seen = player_->lastScreen(); limits.dives && seen.location &&
                                                         !seen.diveAvailable &&
                                                         w.time() - startTime > kNoDiverSeconds) {
-            error = "the location " + seen.scene +
-                    " has no diver and harpoon: there is no dive for the bot to play";
-            exitCode = 1;
-            return false;
+            failureExitCode_ = 1;
+            return Result::Failed(
+                "the location " + seen.scene +
+                " has no diver and harpoon: there is no dive for the bot to play");
         }
         if (w.time() - std::max(startTime, player_->lastProgress()) > limits.stallSeconds) {
-            error = "the bot is stuck: nothing moved on for " +
-                    std::to_string(static_cast<int>(limits.stallSeconds)) +
-                    " simulated seconds; it sees: " + player_->Describe();
-            exitCode = 1;
-            return false;
+            failureExitCode_ = 1;
+            return Result::Failed("the bot is stuck: nothing moved on for " +
+                                  std::to_string(static_cast<int>(limits.stallSeconds)) +
+                                  " simulated seconds; it sees: " + player_->Describe());
         }
     }
 }
@@ -142,9 +135,8 @@ int PlayBot(const AppOptions& options, const BotPrinter& print, balance::Balance
 
     const auto wallStart = std::chrono::steady_clock::now();
     BotSession session(events);
-    std::string error;
-    if (!session.Open(options, error, beforeLaunch)) {
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+    if (const Result opened = session.Open(options, beforeLaunch); !opened) {
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(opened.error).c_str());
         return session.host().failureExitCode();
     }
     world = &session.world();
@@ -170,10 +162,9 @@ int PlayBot(const AppOptions& options, const BotPrinter& print, balance::Balance
             nextSample += kMoneySampleSeconds;
         };
     }
-    int exitCode = 0;
-    const bool ok = session.Run(limits, error, exitCode, afterFrame);
-    if (!ok)
-        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(error).c_str());
+    const Result played = session.Run(limits, afterFrame);
+    if (!played)
+        std::fprintf(stderr, "tidecatch: %s\n", tc::OnOneLine(played.error).c_str());
     session.Quit();
     if (record) {
         sample(world->time(), Data_LoaderController::GetFloat("money"));
@@ -195,9 +186,9 @@ int PlayBot(const AppOptions& options, const BotPrinter& print, balance::Balance
     // The player must not think the progress is safe when it is not: this is the last line.
     if (const std::string unsaved = session.host().unsavedReason(); !unsaved.empty()) {
         std::fprintf(stderr, "tidecatch: the game could not be saved: %s\n", unsaved.c_str());
-        return ok ? 1 : exitCode;
+        return played ? 1 : session.failureExitCode();
     }
-    return ok ? 0 : exitCode;
+    return played ? 0 : session.failureExitCode();
 }
 
 int RunBot(const AppOptions& options) {

@@ -37,17 +37,16 @@ class BotSession {
     BotSession(const BotSession&) = delete;
     BotSession& operator=(const BotSession&) = delete;
 
-    // Sets up the game and asks for the start-up scene. False with `error` set when it cannot.
-    // `beforeLaunch` runs once the services are in place, just before the launch hooks (a test
-    // that restarts the game in one process reloads the save store there: each launch hook runs
-    // once per process).
-    bool Open(const AppOptions& options, std::string& error,
-              const std::function<void()>& beforeLaunch = {});
-    // Plays frames until a limit is met. False with `error` set on broken content or when the
-    // bot is stuck; exit code 2 and 1 respectively.
+    // Sets up the game and asks for the start-up scene; fails when the game cannot be set up
+    // (host().failureExitCode() is then the exit code). `beforeLaunch` runs once the services
+    // are in place, just before the launch hooks (a test that restarts the game in one process
+    // reloads the save store there: each launch hook runs once per process).
+    Result Open(const AppOptions& options, const std::function<void()>& beforeLaunch = {});
+    // Plays frames until a limit is met. Fails on broken content or when the bot is stuck;
+    // failureExitCode() is then 2 or 1 respectively.
     // `afterFrame`, when set, is called after every frame (the balance report samples money).
-    bool Run(const BotLimits& limits, std::string& error, int& exitCode,
-             const std::function<void()>& afterFrame = {});
+    Result Run(const BotLimits& limits, const std::function<void()>& afterFrame = {});
+    int failureExitCode() const { return failureExitCode_; }
     // Reports quit, as closing the game does (the time of leaving is stored).
     void Quit();
 
@@ -59,6 +58,7 @@ class BotSession {
     BotEvents events_;
     std::unique_ptr<GameHost> host_;
     std::unique_ptr<BotPlayer> player_;
+    int failureExitCode_ = 1;
 };
 
 using BotPrinter = std::function<void(const std::string& text, const std::string& json)>;

@@ -14,10 +14,9 @@
 
 namespace tc {
 
-bool IsValidContentPath(std::string_view path, std::string& problem) {
+Result CheckContentPath(std::string_view path) {
     auto fail = [&](const char* why) {
-        problem = "invalid content path \"" + std::string(path) + "\": " + why;
-        return false;
+        return Result::Failed("invalid content path \"" + std::string(path) + "\": " + why);
     };
     if (path.empty())
         return fail("it is empty");
@@ -41,7 +40,7 @@ bool IsValidContentPath(std::string_view path, std::string& problem) {
         }
         start = end + 1;
     }
-    return true;
+    return Result::Ok();
 }
 
 std::string DiskContentFiles::FullPath(std::string_view path) const {

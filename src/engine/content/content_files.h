@@ -11,10 +11,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/result.h"
+
 namespace tc {
 
-// True for a well-formed content path; otherwise `problem` says what is wrong with it.
-bool IsValidContentPath(std::string_view path, std::string& problem);
+// Fine for a well-formed content path; otherwise says what is wrong with it.
+Result CheckContentPath(std::string_view path);
 
 // How large each kind of content file may be: far above anything a designer writes (the largest
 // shipped file is some tens of kilobytes), far below what would take the machine's memory.

@@ -86,11 +86,10 @@ class AssetReferences final : public ReferenceSource {
     using AssetFn = std::function<std::shared_ptr<const Asset>(std::string_view, ContentError&)>;
     AssetReferences(PrefabFn prefab, AssetFn asset)
         : prefab_(std::move(prefab)), asset_(std::move(asset)) {}
-    GameObject* FindObject(std::string_view, std::string& problem) override {
-        problem =
+    ResultOf<GameObject*> FindObject(std::string_view) override {
+        return ResultOf<GameObject*>::Failed(
             "asset files cannot refer to scene objects; name a template with "
-            "{\"prefab\": \"prefabs/file.json\"}";
-        return nullptr;
+            "{\"prefab\": \"prefabs/file.json\"}");
     }
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return prefab_(path, error);
@@ -131,9 +130,9 @@ class ContentLoader::Build final : public ReferenceSource {
     std::vector<ContentError> errors() const;
     std::vector<GameObject*> roots;
 
-    GameObject* FindObject(std::string_view path, std::string& problem) override;
+    ResultOf<GameObject*> FindObject(std::string_view path) override;
     // The object at a path from the file's top-level objects.
-    GameObject* FindInRoots(std::string_view path, std::string& problem);
+    ResultOf<GameObject*> FindInRoots(std::string_view path);
     GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
         return loader_.PrefabFor(path, error);
     }
@@ -165,7 +164,7 @@ class ContentLoader::Build final : public ReferenceSource {
             : build(b), reader(std::move(f), *this), parent(up) {}
         // References from inside an instance: a path that starts with the prefab root's name
         // stays inside the instance, any other path is looked up where the instance stands.
-        GameObject* FindObject(std::string_view path, std::string& problem) override;
+        ResultOf<GameObject*> FindObject(std::string_view path) override;
         GameObject* LoadPrefab(std::string_view path, ContentError& error) override {
             return build.LoadPrefab(path, error);
         }
@@ -227,14 +226,13 @@ class ContentLoader::Build final : public ReferenceSource {
     ContentError ErrorOf(const Scope& scope) const;
 };
 
-GameObject* ContentLoader::Build::Scope::FindObject(std::string_view path, std::string& problem) {
+ResultOf<GameObject*> ContentLoader::Build::Scope::FindObject(std::string_view path) {
     if (!parent)
-        return build.FindInRoots(path, problem);
+        return build.FindInRoots(path);
     const std::string_view first = path.substr(0, path.find('/'));
     if (first == rootName && root)
-        return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())),
-                                problem);
-    return parent->FindObject(path, problem);
+        return FindObjectByPath({root}, root->name + std::string(path.substr(first.size())));
+    return parent->FindObject(path);
 }
 
 ContentError ContentLoader::Build::ErrorOf(const Scope& scope) const {
@@ -367,9 +365,8 @@ GameObject* ContentLoader::Build::CreateInstance(const Json& json, const std::st
     std::string path;
     if (!reader().ReadValue(detail::Describe<std::string>(), &path, json["prefab"], prefabAt))
         return nullptr;
-    std::string problem;
-    if (!IsValidContentPath(path, problem)) {
-        Fail(prefabAt, problem);
+    if (const Result valid = CheckContentPath(path); !valid) {
+        Fail(prefabAt, valid.error);
         return nullptr;
     }
     for (const Scope* s = current_; s; s = s->parent)
@@ -437,11 +434,12 @@ bool ContentLoader::Build::ReadOverrides(GameObject& root, const Scope& inner, c
         const std::string at = PointerTo(pointer, it.key());
         GameObject* target = &root;
         if (!it.key().empty()) {
-            std::string problem;
-            target = FindObjectByPath({&root}, root.name + "/" + it.key(), problem);
-            if (!target)
+            const ResultOf<GameObject*> found =
+                FindObjectByPath({&root}, root.name + "/" + it.key());
+            if (!found)
                 return Fail(at, "bad override path \"" + it.key() + "\" in prefab \"" +
-                                    inner.reader.file() + "\": " + problem);
+                                    inner.reader.file() + "\": " + found.error);
+            target = found.value;
         }
         const Json& byType = it.value();
         if (!byType.is_object())
@@ -574,22 +572,22 @@ bool ContentLoader::Build::Validate() {
     return collected_.empty();
 }
 
-GameObject* ContentLoader::Build::FindObject(std::string_view path, std::string& problem) {
-    return current_->FindObject(path, problem);
+ResultOf<GameObject*> ContentLoader::Build::FindObject(std::string_view path) {
+    return current_->FindObject(path);
 }
 
-GameObject* ContentLoader::Build::FindInRoots(std::string_view path, std::string& problem) {
+ResultOf<GameObject*> ContentLoader::Build::FindInRoots(std::string_view path) {
     for (; rootsIndexed_ < roots.size(); ++rootsIndexed_)
         rootsByName_[roots[rootsIndexed_]->name].push_back(roots[rootsIndexed_]);
     // The roots of that first name, in the order of `roots`: the same matches a walk finds.
     auto it = rootsByName_.find(std::string(path.substr(0, path.find('/'))));
     if (it == rootsByName_.end())
-        return FindObjectByPath({}, path, problem);
-    return FindObjectByPath(it->second, path, problem);
+        return FindObjectByPath({}, path);
+    return FindObjectByPath(it->second, path);
 }
 
-GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
-                             std::string& problem) {
+ResultOf<GameObject*> FindObjectByPath(const std::vector<GameObject*>& roots,
+                                       std::string_view path) {
     GameObject* found = nullptr;
     std::string walked;
     std::size_t start = 0;
@@ -609,20 +607,18 @@ GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_
                     matches.push_back(&child->gameObject());
         }
         const std::string where = found ? "under \"" + walked + "\"" : "at the top level";
-        if (matches.empty()) {
-            problem = "no object named \"" + std::string(part) + "\" " + where;
-            return nullptr;
-        }
-        if (matches.size() > 1) {
-            problem = "ambiguous: " + std::to_string(matches.size()) + " objects named \"" +
-                      std::string(part) + "\" " + where;
-            return nullptr;
-        }
+        if (matches.empty())
+            return ResultOf<GameObject*>::Failed("no object named \"" + std::string(part) + "\" " +
+                                                 where);
+        if (matches.size() > 1)
+            return ResultOf<GameObject*>::Failed("ambiguous: " + std::to_string(matches.size()) +
+                                                 " objects named \"" + std::string(part) + "\" " +
+                                                 where);
         found = matches.front();
         walked += (walked.empty() ? "" : "/") + std::string(part);
         start = end + 1;
     }
-    return found;
+    return ResultOf<GameObject*>::Ok(found);
 }
 
 // --- ContentLoader
@@ -659,12 +655,6 @@ void ContentLoader::End(bool ok) {
     newPrefabs_.clear();
     newAssets_.clear();
     builtRoots_.clear();
-}
-
-bool ContentLoader::Fail(ContentError e, std::string& error) {
-    lastError_ = std::move(e);
-    error = lastError_.Message();
-    return false;
 }
 
 bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out,
@@ -732,7 +722,7 @@ bool ContentLoader::ParseFile(std::string_view path, const char* what, Json& out
 }
 
 template <class Made, class Load>
-Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error, Load&& load) {
+ResultOf<Made> ContentLoader::LoadInBatch(std::string_view contentPath, Load&& load) {
     ContentError e;
     Made made{};
     {
@@ -743,19 +733,19 @@ Made ContentLoader::LoadInBatch(std::string_view contentPath, std::string& error
             e.file = std::string(contentPath);
         End(static_cast<bool>(made));
     }
-    if (!made)
-        Fail(std::move(e), error);
-    return made;
+    if (!made) {
+        lastError_ = std::move(e);
+        return ResultOf<Made>::Failed(lastError_.Message());
+    }
+    return ResultOf<Made>::Ok(std::move(made));
 }
 
-bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
-                              std::vector<GameObject*>* roots) {
+ResultOf<std::vector<GameObject*>> ContentLoader::LoadScene(std::string_view contentPath) {
     std::vector<GameObject*> built;
     lastErrors_.clear();
-    const bool ok = LoadInBatch<bool>(contentPath, error, [&](ContentError& e) {
-        std::string problem;
-        if (!IsValidContentPath(contentPath, problem)) {
-            e = ContentError::At("", "", problem);
+    const ResultOf<bool> ok = LoadInBatch<bool>(contentPath, [&](ContentError& e) {
+        if (const Result valid = CheckContentPath(contentPath); !valid) {
+            e = ContentError::At("", "", valid.error);
             return false;
         }
         Json json;
@@ -797,15 +787,14 @@ bool ContentLoader::LoadScene(std::string_view contentPath, std::string& error,
     });
     if (!ok && lastErrors_.empty())
         lastErrors_.push_back(lastError_);
-    if (ok && roots)
-        *roots = std::move(built);
-    return ok;
+    if (!ok)
+        return ResultOf<std::vector<GameObject*>>::Failed(ok.error);
+    return ResultOf<std::vector<GameObject*>>::Ok(std::move(built));
 }
 
 GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error) {
-    std::string problem;
-    if (!IsValidContentPath(path, problem)) {
-        error = ContentError::At("", "", problem);
+    if (const Result valid = CheckContentPath(path); !valid) {
+        error = ContentError::At("", "", valid.error);
         return nullptr;
     }
     if (auto it = prefabs_.find(path); it != prefabs_.end()) {
@@ -833,10 +822,9 @@ GameObject* ContentLoader::PrefabFor(std::string_view path, ContentError& error)
 }
 
 std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, ContentError& error) {
-    std::string problem;
     error = ContentError{};
-    if (!IsValidContentPath(path, problem)) {
-        error = ContentError::At("", "", problem);
+    if (const Result valid = CheckContentPath(path); !valid) {
+        error = ContentError::At("", "", valid.error);
         return nullptr;
     }
     if (auto it = assets_.find(path); it != assets_.end())
@@ -892,15 +880,14 @@ std::shared_ptr<const Asset> ContentLoader::AssetFor(std::string_view path, Cont
     return shared;
 }
 
-GameObject* ContentLoader::LoadPrefab(std::string_view contentPath, std::string& error) {
-    return LoadInBatch<GameObject*>(contentPath, error,
+ResultOf<GameObject*> ContentLoader::LoadPrefab(std::string_view contentPath) {
+    return LoadInBatch<GameObject*>(contentPath,
                                     [&](ContentError& e) { return PrefabFor(contentPath, e); });
 }
 
-std::shared_ptr<const Asset> ContentLoader::LoadAsset(std::string_view contentPath,
-                                                      std::string& error) {
+ResultOf<std::shared_ptr<const Asset>> ContentLoader::LoadAsset(std::string_view contentPath) {
     return LoadInBatch<std::shared_ptr<const Asset>>(
-        contentPath, error, [&](ContentError& e) { return AssetFor(contentPath, e); });
+        contentPath, [&](ContentError& e) { return AssetFor(contentPath, e); });
 }
 
 GameObject* ContentLoader::CachedPrefab(std::string_view contentPath) const {

@@ -46,16 +46,17 @@
 #include "engine/content/content_files.h"
 #include "engine/reflect/reflection_json.h"
 #include "platform/reflect.h"
+#include "platform/result.h"
 
 namespace tc {
 
 class EngineWorld;
 
 // The object at "Root/Child/Grandchild": the first name among `roots`, each further name among
-// the children of the one before. Null with `problem` set when a name matches no object or
+// the children of the one before. Fails, saying which name, when a name matches no object or
 // more than one.
-GameObject* FindObjectByPath(const std::vector<GameObject*>& roots, std::string_view path,
-                             std::string& problem);
+ResultOf<GameObject*> FindObjectByPath(const std::vector<GameObject*>& roots,
+                                       std::string_view path);
 
 class ContentLoader {
   public:
@@ -64,16 +65,16 @@ class ContentLoader {
     ContentLoader(const ContentLoader&) = delete;
     ContentLoader& operator=(const ContentLoader&) = delete;
 
-    // Builds the objects of a scene file (e.g. "scenes/Dive.json") into the world. Returns the
-    // top-level objects, or false with `error` set and nothing built.
-    bool LoadScene(std::string_view contentPath, std::string& error,
-                   std::vector<GameObject*>* roots = nullptr);
-    // The template root of a prefab file, loaded on first use; null with `error` set.
-    GameObject* LoadPrefab(std::string_view contentPath, std::string& error);
-    // A data asset, loaded on first use; null with `error` set.
-    std::shared_ptr<const Asset> LoadAsset(std::string_view contentPath, std::string& error);
+    // Builds the objects of a scene file (e.g. "scenes/Dive.json") into the world and hands
+    // back its top-level objects; on failure nothing is built and the error names the file,
+    // the place in it and what is wrong.
+    ResultOf<std::vector<GameObject*>> LoadScene(std::string_view contentPath);
+    // The template root of a prefab file, loaded on first use (never null on success).
+    ResultOf<GameObject*> LoadPrefab(std::string_view contentPath);
+    // A data asset, loaded on first use (never null on success).
+    ResultOf<std::shared_ptr<const Asset>> LoadAsset(std::string_view contentPath);
     template <class T>
-    std::shared_ptr<const T> LoadAsset(std::string_view contentPath, std::string& error);
+    ResultOf<std::shared_ptr<const T>> LoadAsset(std::string_view contentPath);
 
     // Already loaded, or null.
     GameObject* CachedPrefab(std::string_view contentPath) const;
@@ -102,17 +103,16 @@ class ContentLoader {
   private:
     class Build;
 
-    bool Fail(ContentError e, std::string& error);
     bool ParseFile(std::string_view path, const char* what, Json& out, ContentError& error);
     GameObject* PrefabFor(std::string_view path, ContentError& error);
     std::shared_ptr<const Asset> AssetFor(std::string_view path, ContentError& error);
     void Begin();
     void End(bool ok);
     // Runs `load(ContentError&)`, which returns what it made or an empty value, as one outermost
-    // load in one activation batch; a failure is reported in `error`, in `contentPath` unless the
-    // fault lies in a file it refers to.
+    // load in one activation batch; a failure is kept in lastError() and named in `contentPath`
+    // unless the fault lies in a file it refers to.
     template <class Made, class Load>
-    Made LoadInBatch(std::string_view contentPath, std::string& error, Load&& load);
+    ResultOf<Made> LoadInBatch(std::string_view contentPath, Load&& load);
 
     EngineWorld& world_;
     std::shared_ptr<const ContentFiles> files_;
@@ -133,16 +133,16 @@ class ContentLoader {
 };
 
 template <class T>
-std::shared_ptr<const T> ContentLoader::LoadAsset(std::string_view contentPath,
-                                                  std::string& error) {
-    std::shared_ptr<const Asset> a = LoadAsset(contentPath, error);
+ResultOf<std::shared_ptr<const T>> ContentLoader::LoadAsset(std::string_view contentPath) {
+    ResultOf<std::shared_ptr<const Asset>> a = LoadAsset(contentPath);
     if (!a)
-        return nullptr;
-    auto typed = std::dynamic_pointer_cast<const T>(a);
+        return ResultOf<std::shared_ptr<const T>>::Failed(std::move(a.error));
+    auto typed = std::dynamic_pointer_cast<const T>(a.value);
     if (!typed)
-        error = std::string(contentPath) + " at /type: asset of the wrong type: it is a " +
-                std::string(a->TypeName()) + ", expected a " + std::string(T::StaticTypeName());
-    return typed;
+        return ResultOf<std::shared_ptr<const T>>::Failed(
+            std::string(contentPath) + " at /type: asset of the wrong type: it is a " +
+            std::string(a.value->TypeName()) + ", expected a " + std::string(T::StaticTypeName()));
+    return ResultOf<std::shared_ptr<const T>>::Ok(std::move(typed));
 }
 
 }  // namespace tc

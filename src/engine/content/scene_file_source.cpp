@@ -24,11 +24,11 @@ Result FileSceneSource::Build(std::string_view name, EngineWorld& world) {
         return Result::Failed("invalid scene name \"" + std::string(name) +
                               "\": use [A-Za-z0-9_-] only");
     const std::string path = SceneFilePath(name);
-    std::vector<GameObject*> roots;
-    if (std::string error; !LoaderFor(world).LoadScene(path, error, &roots))
-        return Result::Failed(error.empty() ? "the scene file " + path + " did not load" : error);
+    const ResultOf<std::vector<GameObject*>> loaded = LoaderFor(world).LoadScene(path);
+    if (!loaded)
+        return loaded.status();
     // The scene plays, but the part that lacks a reference will not: one line says where.
-    for (const MissingReference& m : FindMissingReferences(roots))
+    for (const MissingReference& m : FindMissingReferences(loaded.value))
         world.ReportError(path + ": \"" + HierarchyPath(*m.object) + "\" " + m.Problem(), m.object);
     return Result::Ok();
 }

@@ -4,31 +4,29 @@
 
 namespace tc {
 
-GameObject* LiveReferences::FindObject(std::string_view path, std::string& problem) {
+ResultOf<GameObject*> LiveReferences::FindObject(std::string_view path) {
     std::vector<GameObject*> roots;
     loader_.world().ForEachObject([&](GameObject& o) {
         if (!o.transform().parent())
             roots.push_back(&o);
         return true;
     });
-    return FindObjectByPath(roots, path, problem);
+    return FindObjectByPath(roots, path);
 }
 
 GameObject* LiveReferences::LoadPrefab(std::string_view contentPath, ContentError& error) {
-    std::string message;
-    GameObject* root = loader_.LoadPrefab(contentPath, message);
+    const ResultOf<GameObject*> root = loader_.LoadPrefab(contentPath);
     if (!root)
         error = loader_.lastError();
-    return root;
+    return root.value;
 }
 
 std::shared_ptr<const Asset> LiveReferences::LoadAsset(std::string_view contentPath,
                                                        ContentError& error) {
-    std::string message;
-    auto asset = loader_.LoadAsset(contentPath, message);
+    ResultOf<std::shared_ptr<const Asset>> asset = loader_.LoadAsset(contentPath);
     if (!asset)
         error = loader_.lastError();
-    return asset;
+    return std::move(asset.value);
 }
 
 }  // namespace tc

@@ -11,7 +11,7 @@ namespace tc {
 class LiveReferences final : public ReferenceSource {
   public:
     explicit LiveReferences(ContentLoader& loader) : loader_(loader) {}
-    GameObject* FindObject(std::string_view path, std::string& problem) override;
+    ResultOf<GameObject*> FindObject(std::string_view path) override;
     GameObject* LoadPrefab(std::string_view contentPath, ContentError& error) override;
     std::shared_ptr<const Asset> LoadAsset(std::string_view contentPath,
                                            ContentError& error) override;

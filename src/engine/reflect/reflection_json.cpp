@@ -307,10 +307,10 @@ bool JsonFieldReader::ReadRef(const TypeDesc& type, void* value, const Json& jso
     GameObject* go = nullptr;
     const std::string where = PointerTo(pointer, key);
     if (key == "ref") {
-        std::string problem;
-        go = refs_.FindObject(path, problem);
-        if (!go)
-            return Fail(where, "dangling reference \"" + path + "\": " + problem);
+        const ResultOf<GameObject*> found = refs_.FindObject(path);
+        if (!found)
+            return Fail(where, "dangling reference \"" + path + "\": " + found.error);
+        go = found.value;
     } else {
         ContentError nested;
         go = refs_.LoadPrefab(path, nested);
@@ -397,11 +397,11 @@ bool JsonFieldReader::ReadCallList(CallList& list, const Json& json, const std::
         call.component = c["component"].get<std::string>();
         call.operation = c["operation"].get<std::string>();
 
-        std::string problem;
-        GameObject* go = refs_.FindObject(path, problem);
-        if (!go)
+        const ResultOf<GameObject*> found = refs_.FindObject(path);
+        if (!found)
             return Fail(PointerTo(PointerTo(at, "target"), "ref"),
-                        "missing call target \"" + path + "\": " + problem);
+                        "missing call target \"" + path + "\": " + found.error);
+        GameObject* go = found.value;
         const ReflectedType* t = FindComponentType(call.component);
         if (!t)
             return Fail(PointerTo(at, "component"),

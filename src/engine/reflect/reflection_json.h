@@ -21,6 +21,7 @@
 
 #include "engine/content/content_error.h"
 #include "platform/reflect.h"
+#include "platform/result.h"
 
 namespace tc {
 
@@ -30,8 +31,8 @@ using Json = nlohmann::ordered_json;
 class ReferenceSource {
   public:
     virtual ~ReferenceSource() = default;
-    // The object at a path from the scene (or prefab) root; null with `problem` set otherwise.
-    virtual GameObject* FindObject(std::string_view path, std::string& problem) = 0;
+    // The object at a path from the scene (or prefab) root, or why there is none.
+    virtual ResultOf<GameObject*> FindObject(std::string_view path) = 0;
     // The template root of a prefab file, loaded on first use. On failure fills `error`; an
     // error without a file is a problem at the referencing place (e.g. the file is missing).
     virtual GameObject* LoadPrefab(std::string_view contentPath, ContentError& error) = 0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "engine/services/file_system.h"
 
@@ -25,27 +26,23 @@ std::string HolderOf(int fd) {
 
 }  // namespace
 
-bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
+Result DataFolderLock::Acquire(const std::string& folder) {
     Release();
     const std::string path = JoinPath(folder, kFileName);
     // Never through a link, never blocking on a FIFO; not handed to programs we start.
     const int fd =
         ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot open the lock file " + path + ": " + std::strerror(errno);
-        return false;
-    }
+    if (fd < 0)
+        return Result::Failed("cannot open the lock file " + path + ": " + std::strerror(errno));
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno == EINTR) {
             continue;
         }
-        if (errno == EWOULDBLOCK) {
-            error = "another tidecatch (pid " + HolderOf(fd) + ") is using " + folder;
-        } else {
-            error = "cannot lock " + path + ": " + std::strerror(errno);
-        }
+        const std::string why =
+            errno == EWOULDBLOCK ? "another tidecatch (pid " + HolderOf(fd) + ") is using " + folder
+                                 : "cannot lock " + path + ": " + std::strerror(errno);
         ::close(fd);
-        return false;
+        return Result::Failed(why);
     }
     // Only the holder writes the file, so the pid never mixes with another game's. Should the
     // write fail the lock holds all the same; a refused game's message then lacks the pid.
@@ -54,7 +51,18 @@ bool DataFolderLock::Acquire(const std::string& folder, std::string& error) {
         ::ftruncate(fd, 0) == 0 &&
         ::pwrite(fd, pid.data(), pid.size(), 0) == static_cast<ssize_t>(pid.size());
     fd_ = fd;
-    return true;
+    return Result::Ok();
+}
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
 }
 
 void DataFolderLock::Release() {

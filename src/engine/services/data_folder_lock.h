@@ -7,16 +7,18 @@
 
 #include <string>
 
+#include "platform/result.h"
+
 namespace tc {
 
 class DataFolderLock {
   public:
     static constexpr const char* kFileName = "tidecatch.lock";
 
-    // Takes the lock on `folder` (which must exist). On failure `error` says why: another game
-    // is using the folder ("another tidecatch (pid N) is using DIR"), or the lock file could not
-    // be opened.
-    [[nodiscard]] bool Acquire(const std::string& folder, std::string& error);
+    // Takes the lock on `folder` (which must exist). A failure says why: another game is using
+    // the folder ("another tidecatch (pid N) is using DIR"), or the lock file could not be
+    // opened.
+    Result Acquire(const std::string& folder);
     // Lets go of the lock (the destructor does too).
     void Release();
     bool held() const { return fd_ >= 0; }
@@ -25,6 +27,10 @@ class DataFolderLock {
     ~DataFolderLock() { Release(); }
     DataFolderLock(const DataFolderLock&) = delete;
     DataFolderLock& operator=(const DataFolderLock&) = delete;
+    // A held lock can be handed on (the window runner takes it before the window opens and
+    // hands it to the game); the one it came from then holds nothing.
+    DataFolderLock(DataFolderLock&& other) noexcept;
+    DataFolderLock& operator=(DataFolderLock&& other) noexcept;
 
   private:
     int fd_ = -1;

@@ -109,16 +109,14 @@ ValueHealth FilePrefs::HealthOf(const Loaded& file) const {
     return it == file.values.end() ? ValueHealth::Unreadable : checked_.check(it->second);
 }
 
-std::string FilePrefs::MoveAside(const std::string& path, std::string& error) {
+ResultOf<std::string> FilePrefs::MoveAside(const std::string& path) {
     std::string aside;
     const FsStatus s =
         MoveAsideUnique(fs_, path, path + ".damaged-" + clock_.Now().ToFileStamp(), aside);
-    if (!s) {
-        error = s.error;
-        return {};
-    }
+    if (!s)
+        return ResultOf<std::string>::Failed(s.error);
     (void)fs_.SyncFolder(folder_);  // the file is aside either way; durability is a bonus here
-    return aside;
+    return ResultOf<std::string>::Ok(std::move(aside));
 }
 
 void FilePrefs::Take(Loaded&& file) {
@@ -166,13 +164,12 @@ void FilePrefs::Refuse(const std::string& path, const Loaded& file) {
 
 bool FilePrefs::SetAsideDamaged(const std::string& path, const std::string& what) {
     Tell(path + " " + what);
-    std::string error;
-    const std::string aside = MoveAside(path, error);
-    if (aside.empty()) {
-        StayInMemory(path, error);
+    const ResultOf<std::string> aside = MoveAside(path);
+    if (!aside) {
+        StayInMemory(path, aside.error);
         return false;
     }
-    Tell("moved aside as " + aside);
+    Tell("moved aside as " + aside.value);
     return true;
 }
 
@@ -236,15 +233,14 @@ void FilePrefs::TakeRecordFromBackup(Loaded&& main, ValueHealth mainHealth, cons
     // The whole file is kept aside first, with the text that failed.
     const bool present = main.values.count(checked_.key) != 0;
     Tell(path_ + ": \"" + checked_.key + "\" " + HealthWords(mainHealth, present));
-    std::string error;
-    const std::string aside = MoveAside(path_, error);
+    const ResultOf<std::string> aside = MoveAside(path_);
     main.values.insert_or_assign(checked_.key, bak.values.at(checked_.key));
     main.foreign.erase(checked_.key);
-    if (aside.empty()) {
+    if (!aside) {
         Take(std::move(main));
-        return StayInMemory(path_, error);
+        return StayInMemory(path_, aside.error);
     }
-    Tell("moved aside as " + aside + "; took \"" + checked_.key + "\" from " + bakPath_);
+    Tell("moved aside as " + aside.value + "; took \"" + checked_.key + "\" from " + bakPath_);
     TellSkipped(main, path_);
     Take(std::move(main));
     FlushTold();
@@ -255,13 +251,12 @@ void FilePrefs::KeepAsideWithoutRecord(Loaded&& main) {
     // Every file the game writes holds the checked key; one without it was damaged or edited,
     // and what it does hold is kept aside before the first set replaces it.
     Tell(path_ + ": \"" + checked_.key + "\" is missing and there is no backup of it");
-    std::string error;
-    const std::string aside = MoveAside(path_, error);
-    if (aside.empty()) {
+    const ResultOf<std::string> aside = MoveAside(path_);
+    if (!aside) {
         Take(std::move(main));
-        return StayInMemory(path_, error);
+        return StayInMemory(path_, aside.error);
     }
-    Tell("moved aside as " + aside + "; its other values are kept");
+    Tell("moved aside as " + aside.value + "; its other values are kept");
     TellSkipped(main, path_);
     Take(std::move(main));
     FlushTold();

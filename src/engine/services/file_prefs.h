@@ -42,6 +42,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/prefs.h"
+#include "platform/result.h"
 
 namespace tc {
 
@@ -118,8 +119,8 @@ class FilePrefs final : public PrefsStore {
 
     Loaded Load(const std::string& path);
     ValueHealth HealthOf(const Loaded& file) const;
-    // Renames a damaged file aside; the new name, or empty (with `error` set) when it failed.
-    std::string MoveAside(const std::string& path, std::string& error);
+    // Renames a damaged file aside; the new name, or why it could not be moved.
+    ResultOf<std::string> MoveAside(const std::string& path);
     void Take(Loaded&& file);
     void Persist();
     void ReportWriteFailure(const std::string& message, int code);

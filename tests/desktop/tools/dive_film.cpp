@@ -90,7 +90,9 @@ class Film {
             error = "broken content: " + world_.LastSceneError();
             return false;
         }
-        return renderer_.Init(error);
+        const tc::Result ready = renderer_.Init();
+        error = ready.error;
+        return static_cast<bool>(ready);
     }
 
     // Plays `options_.dives` dives in the location at `index` of the location list.
@@ -346,9 +348,8 @@ int main(int argc, char** argv) {
     }
 
     tc::desktop::DesktopFrontEnd window;
-    std::string error;
-    if (!window.Open(error, size.x, size.y, false)) {
-        std::fprintf(stderr, "dive_film: %s\n", error.c_str());
+    if (const tc::Result opened = window.Open(size.x, size.y, false); !opened) {
+        std::fprintf(stderr, "dive_film: %s\n", opened.error.c_str());
         return 1;
     }
     tc::app::AppOptions game;
@@ -362,8 +363,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "dive_film: %s\n", set.error.c_str());
         return 1;
     }
-    if (!window.PrepareDrawing(options.content, error)) {
-        std::fprintf(stderr, "dive_film: %s\n", error.c_str());
+    if (const tc::Result ready = window.PrepareDrawing(options.content); !ready) {
+        std::fprintf(stderr, "dive_film: %s\n", ready.error.c_str());
         return 1;
     }
     const glm::ivec2 drawable = DrawableSize();
@@ -373,6 +374,7 @@ int main(int argc, char** argv) {
         host.world().Tick(kFrame);
 
     Film film(options, window, host);
+    std::string error;
     if (!film.Prepare(error)) {
         std::fprintf(stderr, "dive_film: %s\n", error.c_str());
         return 1;

@@ -16,9 +16,8 @@ TEST(AssetCache, EveryReferenceSharesOneInstance) {
     cw.files->Add("scenes/b.json", R"({"objects": [
         {"name": "Y", "components": [{"type": "RtEverything", "kind": {"asset": "fish/tuna.json"},
             "prefab": {"prefab": "prefabs/fish.json"}}]}]})");
-    std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/a.json", error)) << error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/b.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/a.json").error, "");
+    ASSERT_EQ(cw.loader.LoadScene("scenes/b.json").error, "");
     auto* x = cw.Find("X")->GetComponent<RtEverything>();
     auto* y = cw.Find("Y")->GetComponent<RtEverything>();
 
@@ -26,45 +25,45 @@ TEST(AssetCache, EveryReferenceSharesOneInstance) {
     EXPECT_EQ(x->kind, x->kinds.at(1)) << "within one scene";
     EXPECT_EQ(x->kind, y->kind) << "across scenes";
     EXPECT_EQ(x->table->kinds.at(0), x->kind) << "from inside another asset";
-    EXPECT_EQ(cw.loader.LoadAsset<RtFishKind>("fish/tuna.json", error), x->kind);
+    EXPECT_EQ(cw.loader.LoadAsset<RtFishKind>("fish/tuna.json").value, x->kind);
     EXPECT_EQ(x->kind->contentPath(), "fish/tuna.json");
     EXPECT_NE(x->kinds.at(0), x->kind);
 
     // The tuna's template, the scene's prefab reference and a direct load: one template.
     EXPECT_EQ(x->kind->pattern.Get(), y->prefab.Get());
-    EXPECT_EQ(cw.loader.LoadPrefab("prefabs/fish.json", error), y->prefab.Get());
+    EXPECT_EQ(cw.loader.LoadPrefab("prefabs/fish.json").value, y->prefab.Get());
     EXPECT_EQ(cw.loader.PrefabPathOf(*y->prefab), "prefabs/fish.json");
 }
 
 TEST(AssetCache, TypedLoadRefusesAnotherType) {
     ContentWorld cw;
-    std::string error;
-    EXPECT_EQ(cw.loader.LoadAsset<RtKindTable>("fish/tuna.json", error), nullptr);
+    const std::string error = cw.loader.LoadAsset<RtKindTable>("fish/tuna.json").error;
     EXPECT_NE(error.find("fish/tuna.json"), std::string::npos) << error;
     EXPECT_NE(error.find("it is a RtFishKind, expected a RtKindTable"), std::string::npos) << error;
     // The asset itself is fine and stays cached for the right type.
-    EXPECT_NE(cw.loader.LoadAsset<RtFishKind>("fish/tuna.json", error), nullptr);
+    EXPECT_NE(cw.loader.LoadAsset<RtFishKind>("fish/tuna.json").value, nullptr);
 }
 
 TEST(AssetCache, DirectLoadErrorsNameTheFile) {
     ContentWorld cw;
-    std::string error;
-    EXPECT_EQ(cw.loader.LoadAsset("fish/none.json", error), nullptr);
-    EXPECT_NE(error.find("missing asset file \"fish/none.json\""), std::string::npos) << error;
-    EXPECT_EQ(cw.loader.LoadPrefab("/etc/passwd", error), nullptr);
-    EXPECT_NE(error.find("invalid content path"), std::string::npos) << error;
+    const ResultOf<std::shared_ptr<const Asset>> asset = cw.loader.LoadAsset("fish/none.json");
+    EXPECT_EQ(asset.value, nullptr);
+    EXPECT_NE(asset.error.find("missing asset file \"fish/none.json\""), std::string::npos)
+        << asset.error;
+    const ResultOf<GameObject*> prefab = cw.loader.LoadPrefab("/etc/passwd");
+    EXPECT_EQ(prefab.value, nullptr);
+    EXPECT_NE(prefab.error.find("invalid content path"), std::string::npos) << prefab.error;
 }
 
 // A prefab whose template was destroyed is loaded afresh instead of handing out a dead one.
 TEST(AssetCache, DestroyedTemplateIsReloaded) {
     ContentWorld cw;
-    std::string error;
-    GameObject* first = cw.loader.LoadPrefab("prefabs/fish.json", error);
-    ASSERT_NE(first, nullptr) << error;
+    GameObject* first = cw.loader.LoadPrefab("prefabs/fish.json").value;
+    ASSERT_NE(first, nullptr);
     Ref<GameObject> firstRef = first;
     cw.world.DestroyImmediate(*first);
-    GameObject* second = cw.loader.LoadPrefab("prefabs/fish.json", error);
-    ASSERT_NE(second, nullptr) << error;
+    GameObject* second = cw.loader.LoadPrefab("prefabs/fish.json").value;
+    ASSERT_NE(second, nullptr);
     EXPECT_FALSE(firstRef);
     EXPECT_TRUE(second->IsAlive());
     EXPECT_TRUE(second->isTemplate());

@@ -40,7 +40,8 @@ struct InstanceWorld : ContentWorld {
     }
     bool Load(const std::string& scene) {
         files->Add("scenes/s.json", scene);
-        return loader.LoadScene("scenes/s.json", error);
+        error = loader.LoadScene("scenes/s.json").error;
+        return error.empty();
     }
     template <class T>
     T* Get(const std::string& path) {
@@ -136,10 +137,9 @@ TEST(PrefabInstance, APrefabFileMayHoldInstances) {
     InstanceWorld w;
     w.files->Add("prefabs/wild.json",
                  R"({"name": "Wild", "children": [{"prefab": "prefabs/shop.json"}]})");
-    std::string error;
     // Its out-reference "Managers" finds nothing at the top of a template: that is an error
     // of the shop file, referenced from the template that holds it.
-    EXPECT_EQ(w.loader.LoadPrefab("prefabs/wild.json", error), nullptr);
+    const std::string error = w.loader.LoadPrefab("prefabs/wild.json").error;
     EXPECT_NE(error.find("prefabs/shop.json at /components/0/other/ref: dangling reference "
                          "\"Managers\""),
               std::string::npos)
@@ -271,7 +271,8 @@ TEST_P(BrokenPrefabInstance, StopsWithOneMessageAndLeavesNothing) {
         w.files->Add(path, text);
     RtMadeComponents().clear();
 
-    EXPECT_FALSE(w.loader.LoadScene("scenes/s.json", w.error));
+    w.error = w.loader.LoadScene("scenes/s.json").error;
+    EXPECT_NE(w.error, "");
     const std::string& error = w.error;
     EXPECT_EQ(error.rfind(c.file, 0), 0u) << "the message starts with the faulty file: " << error;
     EXPECT_NE(error.find(c.where), std::string::npos) << error;
@@ -310,7 +311,8 @@ TEST(KeepGoing, ListsEveryFieldProblemOfAScene) {
     };
 
     w.loader.SetKeepGoing(true);
-    EXPECT_FALSE(w.loader.LoadScene("scenes/s.json", w.error));
+    w.error = w.loader.LoadScene("scenes/s.json").error;
+    EXPECT_NE(w.error, "");
     std::vector<std::string> seen;
     for (const ContentError& e : w.loader.lastErrors())
         seen.push_back(e.Message());
@@ -324,7 +326,8 @@ TEST(KeepGoing, ListsEveryFieldProblemOfAScene) {
 
     // The game's way: the first problem stops the load.
     w.loader.SetKeepGoing(false);
-    EXPECT_FALSE(w.loader.LoadScene("scenes/s.json", w.error));
+    w.error = w.loader.LoadScene("scenes/s.json").error;
+    EXPECT_NE(w.error, "");
     ASSERT_EQ(w.loader.lastErrors().size(), 1u);
     EXPECT_EQ(w.loader.lastErrors()[0].Message().rfind(expected[0], 0), 0u);
 }

@@ -315,14 +315,14 @@ TEST_P(BrokenSceneFile, StopsWithOneMessageAndLeavesNothing) {
         cw.files->Add(path, text);
     RtMadeComponents().clear();
 
-    std::string error;
-    std::vector<GameObject*> roots;
-    EXPECT_FALSE(cw.loader.LoadScene("scenes/s.json", error, &roots));
+    const ResultOf<std::vector<GameObject*>> loaded = cw.loader.LoadScene("scenes/s.json");
+    EXPECT_FALSE(loaded);
+    const std::string& error = loaded.error;
     EXPECT_NE(error.find(c.file), std::string::npos) << error;
     EXPECT_NE(error.find(c.where), std::string::npos) << error;
     EXPECT_NE(error.find(c.problem), std::string::npos) << error;
     EXPECT_EQ(error.find('\n'), std::string::npos) << "one line: " << error;
-    EXPECT_TRUE(roots.empty());
+    EXPECT_TRUE(loaded.value.empty());
 
     EXPECT_EQ(cw.LiveObjects(), 0);
     for (auto& made : RtMadeComponents())
@@ -340,7 +340,8 @@ INSTANTIATE_TEST_SUITE_P(Content, BrokenSceneFile, ::testing::ValuesIn(kBroken),
 TEST(BrokenSceneFile, MissingSceneFileNamesIt) {
     ContentWorld cw;
     std::string error;
-    EXPECT_FALSE(cw.loader.LoadScene("scenes/nowhere.json", error));
+    error = cw.loader.LoadScene("scenes/nowhere.json").error;
+    EXPECT_NE(error, "");
     EXPECT_NE(error.find("missing scene file \"scenes/nowhere.json\""), std::string::npos) << error;
 }
 
@@ -351,7 +352,8 @@ TEST(BrokenSceneFile, DeepNestingIsRefusedNotFollowed) {
         nested = R"({"name": "x", "children": [)" + nested + "]}";
     cw.files->Add("scenes/deep.json", R"({"objects": [)" + nested + "]}");
     std::string error;
-    EXPECT_FALSE(cw.loader.LoadScene("scenes/deep.json", error));
+    error = cw.loader.LoadScene("scenes/deep.json").error;
+    EXPECT_NE(error, "");
     EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
     EXPECT_EQ(cw.LiveObjects(), 0);
 }
@@ -363,7 +365,8 @@ TEST(BrokenSceneFile, DeepRecordNestingIsRefusedNotFollowed) {
         tree = R"({"children": [)" + tree + "]}";
     cw.files->Add("scenes/deep.json", SceneWith(R"("tree": )" + tree));
     std::string error;
-    EXPECT_FALSE(cw.loader.LoadScene("scenes/deep.json", error));
+    error = cw.loader.LoadScene("scenes/deep.json").error;
+    EXPECT_NE(error, "");
     EXPECT_NE(error.find("nested more than"), std::string::npos) << error;
     EXPECT_EQ(cw.LiveObjects(), 0);
 }
@@ -375,12 +378,13 @@ TEST(BrokenSceneFile, FailureDoesNotTouchWhatWasLoadedBefore) {
     cw.files->Add("scenes/good.json", SceneWith(R"("kind": {"asset": "fish/tuna.json"})"));
     cw.files->Add("scenes/bad.json", SceneWith(R"("kind": {"asset": "fish/tuna.json"}, "x": 1)"));
     std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/good.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/good.json").error, "");
     auto tuna = cw.loader.CachedAsset("fish/tuna.json");
     ASSERT_NE(tuna, nullptr);
     const int before = cw.LiveObjects();
 
-    EXPECT_FALSE(cw.loader.LoadScene("scenes/bad.json", error));
+    error = cw.loader.LoadScene("scenes/bad.json").error;
+    EXPECT_NE(error, "");
     EXPECT_EQ(cw.LiveObjects(), before);
     EXPECT_EQ(cw.loader.CachedAsset("fish/tuna.json"), tuna);
     EXPECT_NE(cw.loader.CachedPrefab("prefabs/fish.json"), nullptr);

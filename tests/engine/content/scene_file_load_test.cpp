@@ -26,8 +26,7 @@ TEST(SceneFileLoad, AwakeSeesEveryReferenceAndRunsInCreationOrder) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
     RtLifecycle::Journal().clear();
-    std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     EXPECT_EQ(RtLifecycle::Journal(),
               (Lines{"First.Awake partner=Second", "Second.Awake partner=First",
                      "Third.Awake partner=Second", "First.OnEnable", "Second.OnEnable",
@@ -42,8 +41,7 @@ TEST(SceneFileLoad, InactiveObjectsWaitForActivation) {
       {"name": "Awake", "components": [{"type": "RtLifecycle", "enabled": false}]}
     ]})");
     RtLifecycle::Journal().clear();
-    std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     EXPECT_EQ(RtLifecycle::Journal(), (Lines{"Awake.Awake partner=none"}))
         << "a disabled component is awoken but not enabled";
 
@@ -57,9 +55,9 @@ TEST(SceneFileLoad, InactiveObjectsWaitForActivation) {
 TEST(SceneFileLoad, ReturnsTheTopLevelObjectsInFileOrder) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
-    std::string error;
-    std::vector<GameObject*> roots;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error, &roots)) << error;
+    const ResultOf<std::vector<GameObject*>> loaded = cw.loader.LoadScene("scenes/s.json");
+    ASSERT_TRUE(loaded) << loaded.error;
+    const std::vector<GameObject*>& roots = loaded.value;
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->name, "First");
     EXPECT_EQ(roots[1]->name, "Second");
@@ -165,8 +163,7 @@ namespace {
 TEST(LiveEdit, ReadsFieldsAgainstTheRunningWorld) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", kPartners);
-    std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     GameObject& probe = cw.world.CreateGameObject("Probe");
     auto& e = probe.AddComponent<RtEverything>();
     const ReflectedType* type = FindComponentType("RtEverything");

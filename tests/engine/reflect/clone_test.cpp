@@ -116,8 +116,7 @@ class Clone : public ::testing::Test {
     void SetUp() override {
         cw.files->Add("scenes/s.json", kScene);
         cw.files->Add("prefabs/rig.json", kRig);
-        std::string error;
-        ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+        ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
         thing = cw.Find("Thing");
         ASSERT_NE(thing, nullptr);
     }
@@ -173,9 +172,9 @@ TEST_F(Clone, RefsAlreadyDeadStayDead) {
 }
 
 TEST_F(Clone, CopiesOfATemplateAreOrdinarySceneObjects) {
-    std::string error;
-    GameObject* rig = cw.loader.LoadPrefab("prefabs/rig.json", error);
-    ASSERT_NE(rig, nullptr) << error;
+    const ResultOf<GameObject*> rigLoaded = cw.loader.LoadPrefab("prefabs/rig.json");
+    ASSERT_TRUE(rigLoaded) << rigLoaded.error;
+    GameObject* rig = rigLoaded.value;
     ASSERT_TRUE(rig->isTemplate());
     Transform& parent = cw.Find("Outside")->transform();
 
@@ -261,9 +260,9 @@ TEST_F(Clone, CopiesGetAwakeOnceWiredAndTemplatesNever) {
         "components": [{"type": "RtLifecycle", "partner": {"ref": "Life/Mate"}}],
         "children": [{"name": "Mate", "components": [{"type": "RtTarget"}]}]})");
     RtLifecycle::Journal().clear();
-    std::string error;
-    GameObject* life = cw.loader.LoadPrefab("prefabs/life.json", error);
-    ASSERT_NE(life, nullptr) << error;
+    const ResultOf<GameObject*> lifeLoaded = cw.loader.LoadPrefab("prefabs/life.json");
+    ASSERT_TRUE(lifeLoaded) << lifeLoaded.error;
+    GameObject* life = lifeLoaded.value;
     EXPECT_TRUE(RtLifecycle::Journal().empty()) << "templates get no lifecycle calls";
     cw.world.Instantiate(*life);
     EXPECT_EQ(RtLifecycle::Journal(),

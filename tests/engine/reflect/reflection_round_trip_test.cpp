@@ -17,9 +17,8 @@ namespace {
 // Value kinds need no scene around them.
 class NoReferences final : public ReferenceSource {
   public:
-    GameObject* FindObject(std::string_view, std::string& problem) override {
-        problem = "no scene here";
-        return nullptr;
+    ResultOf<GameObject*> FindObject(std::string_view) override {
+        return ResultOf<GameObject*>::Failed("no scene here");
     }
     GameObject* LoadPrefab(std::string_view, ContentError& e) override {
         e.problem = "no prefabs here";

@@ -87,9 +87,8 @@ struct Shaped {
 
 class NoReferences final : public ReferenceSource {
   public:
-    GameObject* FindObject(std::string_view, std::string& problem) override {
-        problem = "no objects here";
-        return nullptr;
+    ResultOf<GameObject*> FindObject(std::string_view) override {
+        return ResultOf<GameObject*>::Failed("no objects here");
     }
     GameObject* LoadPrefab(std::string_view, ContentError&) override { return nullptr; }
     std::shared_ptr<const Asset> LoadAsset(std::string_view, ContentError&) override {

@@ -23,8 +23,7 @@ TEST(Looks, SceneFileGivesEveryField) {
          "emission": 0.25, "params": {"segments": 12, "bumpiness": 0.6, "seed": 3}},
         {"type": "Light", "color": [1, 0.9, 0.8, 1], "intensity": 1.5,
          "ambient": [0.1, 0.2, 0.3, 1]})"));
-    std::string error;
-    ASSERT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << error;
+    ASSERT_EQ(cw.loader.LoadScene("scenes/s.json").error, "");
     GameObject* thing = cw.Find("Thing");
     ASSERT_NE(thing, nullptr);
     auto* mesh = thing->GetComponent<MeshRenderer>();
@@ -48,8 +47,7 @@ TEST(Looks, EveryShapeNameLoads) {
         ContentWorld cw;
         cw.files->Add("scenes/s.json", SceneWithComponent(R"({"type": "MeshRenderer", "mesh": ")" +
                                                           std::string(name) + R"("})"));
-        std::string error;
-        EXPECT_TRUE(cw.loader.LoadScene("scenes/s.json", error)) << name << ": " << error;
+        EXPECT_EQ(cw.loader.LoadScene("scenes/s.json").error, "") << name;
     }
 }
 
@@ -90,7 +88,8 @@ TEST_P(BrokenLookFile, StopsTheLoadNamingThePlace) {
     ContentWorld cw;
     cw.files->Add("scenes/s.json", SceneWithComponent(c.component));
     std::string error;
-    EXPECT_FALSE(cw.loader.LoadScene("scenes/s.json", error));
+    error = cw.loader.LoadScene("scenes/s.json").error;
+    EXPECT_NE(error, "");
     EXPECT_NE(error.find("scenes/s.json"), std::string::npos) << error;
     EXPECT_NE(error.find(c.where), std::string::npos) << error;
     EXPECT_NE(error.find(c.problem), std::string::npos) << error;

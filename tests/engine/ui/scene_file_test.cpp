@@ -70,8 +70,7 @@ struct MenuScene {
         auto files = std::make_shared<MemoryContentFiles>();
         files->Add("scenes/Menu.json", kMenuScene);
         ContentLoader loader(w.world, files);
-        std::string error;
-        EXPECT_TRUE(loader.LoadScene("scenes/Menu.json", error)) << error;
+        EXPECT_EQ(loader.LoadScene("scenes/Menu.json").error, "");
     }
 };
 

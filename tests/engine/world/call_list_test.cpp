@@ -23,8 +23,8 @@ const char* kScene = R"({"objects": [
 struct Wired {
     Wired() {
         cw.files->Add("scenes/s.json", kScene);
-        std::string error;
-        loaded = cw.loader.LoadScene("scenes/s.json", error);
+        const std::string error = cw.loader.LoadScene("scenes/s.json").error;
+        loaded = error.empty();
         EXPECT_TRUE(loaded) << error;
         if (!loaded)
             return;
