@@ -13,6 +13,21 @@
 
 namespace tc {
 
+class LineRenderer;
+
+// Works out a line's points when they are first read instead of every frame (the rope: a
+// headless run never reads them). See LineRenderer::DeferPoints.
+class LinePointSource {
+  public:
+    // Writes every point of `points` (the line's positionCount() of them).
+    virtual void FillLinePoints(std::span<glm::vec3> points) = 0;
+    // The line it deferred to is going; it will not ask again.
+    virtual void LineGone(LineRenderer& line) = 0;
+
+  protected:
+    ~LinePointSource() = default;
+};
+
 class LineRenderer : public Component {
   public:
     TC_COMPONENT(LineRenderer)
@@ -33,6 +48,18 @@ class LineRenderer : public Component {
     }
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
+    // Every read of the points until the next change asks `source` for them first, once: the
+    // points are those `source` would have set now. Any change to the points (or a call to
+    // Settle) settles them first. The source must call Settle or Forget before it goes;
+    // the line tells it (LineGone) when the line goes first.
+    void DeferPoints(LinePointSource& source) { pending_ = &source; }
+    // Fills deferred points now.
+    void Settle() const;
+    // Settles deferred points from `source`, then forgets it.
+    void Forget(const LinePointSource& source) {
+        if (pending_ == &source)
+            Settle();
+    }
     // Grows with points at the origin or drops points from the end; a negative count is 0.
     void SetPositionCount(int count);
     // `index` must be in [0, positionCount()).
@@ -40,10 +67,15 @@ class LineRenderer : public Component {
     glm::vec3 GetPosition(int index) const;
     void SetPositions(std::span<const glm::vec3> world);
     // Valid until the point count changes.
-    std::span<const glm::vec3> positions() const { return positions_; }
+    std::span<const glm::vec3> positions() const {
+        Settle();
+        return positions_;
+    }
 
   private:
-    std::vector<glm::vec3> positions_;
+    // Mutable: deferred points are filled on a read.
+    mutable std::vector<glm::vec3> positions_;
+    mutable LinePointSource* pending_ = nullptr;
 };
 
 }  // namespace tc
