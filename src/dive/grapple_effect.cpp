@@ -14,7 +14,7 @@ GrappleEffect::~GrappleEffect() {
         deferredOn_->Forget(*this);
 }
 
-void GrappleEffect::LineGone(tc::LineRenderer& line) {
+void GrappleEffect::LineForgot(tc::LineRenderer& line) {
     if (deferredOn_ == &line)
         deferredOn_ = nullptr;
 }
@@ -124,6 +124,7 @@ void GrappleEffect::Step(float dt) {
 }
 
 void GrappleEffect::FillLinePoints(std::span<glm::vec3> points) {
+    deferredOn_ = nullptr;  // the line has what it waited for
     const RopeFrame& f = frame_;
     const int count = static_cast<int>(points.size());
     const AlongRope& perPoint = AlongRopeFor(count);

@@ -115,7 +115,7 @@ class GrappleEffect : public tc::Component, private tc::LinePointSource {
         float gravity = 0.0f;
     };
     void FillLinePoints(std::span<glm::vec3> points) override;
-    void LineGone(tc::LineRenderer& line) override;
+    void LineForgot(tc::LineRenderer& line) override;
 
     RopeFrame frame_;
     tc::LineRenderer* deferredOn_ = nullptr;  // the line whose points wait for frame_

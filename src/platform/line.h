@@ -19,10 +19,12 @@ class LineRenderer;
 // headless run never reads them). See LineRenderer::DeferPoints.
 class LinePointSource {
   public:
-    // Writes every point of `points` (the line's positionCount() of them).
+    // Writes every point of `points` (the line's positionCount() of them); the line no longer
+    // waits for this source.
     virtual void FillLinePoints(std::span<glm::vec3> points) = 0;
-    // The line it deferred to is going; it will not ask again.
-    virtual void LineGone(LineRenderer& line) = 0;
+    // The line no longer waits for this source (its points were replaced, or it is going) and
+    // will not ask.
+    virtual void LineForgot(LineRenderer& line) = 0;
 
   protected:
     ~LinePointSource() = default;
@@ -50,9 +52,10 @@ class LineRenderer : public Component {
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // Every read of the points until the next change asks `source` for them first, once: the
     // points are those `source` would have set now. Any change to the points (or a call to
-    // Settle) settles them first. The source must call Settle or Forget before it goes;
-    // the line tells it (LineGone) when the line goes first.
-    void DeferPoints(LinePointSource& source) { pending_ = &source; }
+    // Settle) settles them first. The source must call Forget before it goes; the line tells
+    // it when it stops waiting (FillLinePoints, LineForgot), so neither outlives the other's
+    // pointer.
+    void DeferPoints(LinePointSource& source);
     // Fills deferred points now.
     void Settle() const;
     // Settles deferred points from `source`, then forgets it.

@@ -10,7 +10,13 @@ TC_REGISTER_COMPONENT(LineRenderer);
 
 LineRenderer::~LineRenderer() {
     if (pending_)
-        pending_->LineGone(*this);
+        pending_->LineForgot(*this);
+}
+
+void LineRenderer::DeferPoints(LinePointSource& source) {
+    if (pending_ && pending_ != &source)
+        pending_->LineForgot(*this);  // the new source writes every point
+    pending_ = &source;
 }
 
 void LineRenderer::Settle() const {
@@ -40,7 +46,10 @@ glm::vec3 LineRenderer::GetPosition(int index) const {
 }
 
 void LineRenderer::SetPositions(std::span<const glm::vec3> world) {
-    pending_ = nullptr;  // every point is replaced
+    if (LinePointSource* source = pending_) {  // every point is replaced
+        pending_ = nullptr;
+        source->LineForgot(*this);
+    }
     positions_.assign(world.begin(), world.end());
 }
 
