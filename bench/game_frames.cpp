@@ -121,7 +121,10 @@ BENCHMARK(BM_UnderWaterFrameWithFish)
     ->Arg(10000)
     ->Unit(benchmark::kMicrosecond);
 
+// A new game in the location (empty tables, the location's keys set as the shop would), played
+// by the bot: each row starts from its own state, whatever ran before it in the process.
 void BM_BotDive(benchmark::State& state) {
+    const bench::ShippedLocation& location = kShippedLocations[state.range(0)];
     bench::TempFolder folder;
     tc::app::AppOptions options;
     options.headless = true;
@@ -132,7 +135,13 @@ void BM_BotDive(benchmark::State& state) {
     options.startTime = "06/01/2026 12:00:00";
     folder.UseForGameFolders();
     tc::app::bot::BotSession session;
-    if (const tc::Result opened = session.Open(options, [] { Data_LoaderController::Init(); });
+    if (const tc::Result opened = session.Open(options,
+                                               [&] {
+                                                   bench::ForgetTables();
+                                                   Data_LoaderController::Init();
+                                                   if (location.index > 0)
+                                                       bench::SetLocation(location);
+                                               });
         !opened) {
         state.SkipWithError(opened.error.c_str());
         return;
@@ -154,13 +163,17 @@ void BM_BotDive(benchmark::State& state) {
         ++dives;
     }
     const double simulated = session.world().time() - simStart;
+    state.SetLabel(location.name);
     state.counters["sim_s"] = dives ? simulated / static_cast<double>(dives) : 0.0;
     state.counters["frames"] =
         dives ? simulated * 60.0 / static_cast<double>(dives) : 0.0;  // per dive
+    if (session.world().ActiveSceneName() != location.name)
+        state.SkipWithError("the bot left the location while it was measured");
 }
 // The same 20 dives every run (a fixed seed and start time: the bot plays them alike), after the
 // first; the test suite's smoke run (TIDECATCH_BENCH_SMOKE) plays one.
 BENCHMARK(BM_BotDive)
+    ->DenseRange(0, 3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(std::getenv("TIDECATCH_BENCH_SMOKE") ? 1 : 20);

@@ -28,6 +28,24 @@ struct ShippedLocation {
 inline constexpr ShippedLocation kShippedLocations[] = {
     {"Lagoon", 0, 0}, {"Reef", 1, 12}, {"Wreck", 2, 30}, {"Trench", 3, 45}};
 
+// What a new process starts with: the save store's tables empty in memory. They live for the
+// whole process, so a game that follows another in one process would otherwise carry on from
+// the one before (its location, money and upgrades).
+inline void ForgetTables() {
+    Data_LoaderController::stringsDict = {};
+    Data_LoaderController::integersDict = {};
+    Data_LoaderController::floatsDict = {};
+    Data_LoaderController::doubleDict = {};
+}
+
+// The save's location keys for `location`, its fish table's first depth level included; the
+// next load of a location scene plays there.
+inline void SetLocation(const ShippedLocation& location) {
+    Data_LoaderController::SetInt("levelDepth", location.depth);
+    Data_LoaderController::SetInt("levelLocation", location.index + 1);
+    Data_LoaderController::SetInt("currentLevel", location.index);
+}
+
 class ShippedGame {
   public:
     // Sets the game up on a new data folder and launches it, then plays `frames` frames (the
@@ -49,8 +67,10 @@ class ShippedGame {
             error = std::move(set.error);
             return false;
         }
-        // The launch hooks run once per process; every further game of this process loads its
-        // own save store here, as the hook would.
+        // The launch hooks run once per process; every further game of this process starts from
+        // empty tables, as a new process does, and loads its own save store here, as the hook
+        // would (a new store with no record is written from the tables in memory).
+        ForgetTables();
         Data_LoaderController::Init();
         host_.Launch();
         Frames(frames);
@@ -69,9 +89,7 @@ class ShippedGame {
 
     // The location, with the depth level its fish table starts at.
     bool GoTo(const ShippedLocation& location, std::string& error) {
-        Data_LoaderController::SetInt("levelDepth", location.depth);
-        Data_LoaderController::SetInt("levelLocation", location.index + 1);
-        Data_LoaderController::SetInt("currentLevel", location.index);
+        SetLocation(location);
         host_.world().LoadScene(location.name);
         Frames(3);
         if (!Healthy(error))

@@ -186,13 +186,16 @@ if all(empty_t.get(n) for n in (100, 1000, 10000)):
         fmt_time(low), f"{high / low:.2f}x", "~1x (linear)", high / low <= 1.5,
         "from the rows above")
 
-t = ns("BM_BotDive/iterations:20/real_time")
-bot = get("BM_BotDive/iterations:20/real_time")
-if bot and t:
-    sim = bot["sim_s"] * 1e9
-    add("bot", f"a whole dive played by the bot, headless ({bot['sim_s']:.1f} s of play, "
-        f"{bot['frames']:.0f} frames)", fmt_time(t), fmt_time(sim), f"{sim / t:,.0f}x real time",
-        "≥ 2,000x", sim / t >= 2000, cmd("game_frames", "BM_BotDive"))
+for i, place in enumerate(locations):
+    name = f"BM_BotDive/{i}/iterations:20/real_time"
+    t = ns(name)
+    bot = get(name)
+    if bot and t:
+        sim = bot["sim_s"] * 1e9
+        add("bot", f"a whole dive played by the bot, headless, new game in the {place} "
+            f"({bot['sim_s']:.1f} s of play, {bot['frames']:.0f} frames)", fmt_time(t),
+            fmt_time(sim), f"{sim / t:,.0f}x real time", "≥ 2,000x", sim / t >= 2000,
+            cmd("game_frames", f"BM_BotDive/{i}/"))
 
 t = ns("BM_SetOneKeySerialised")
 add("save", "save store: one set with a dozen keys (record serialised)", fmt_time(t), "5 µs",

@@ -9,6 +9,16 @@
 
 TC_REGISTER_COMPONENT(GrappleEffect);
 
+GrappleEffect::~GrappleEffect() {
+    if (deferredOn_)
+        deferredOn_->Forget(*this);
+}
+
+void GrappleEffect::LineForgot(tc::LineRenderer& line) {
+    if (deferredOn_ == &line)
+        deferredOn_ = nullptr;
+}
+
 void GrappleEffect::Awake() {
     strand = gameObject().GetComponent<tc::LineRenderer>();
 }
@@ -75,41 +85,62 @@ const GrappleEffect::AlongRope& GrappleEffect::AlongRopeFor(int count) {
 }
 
 void GrappleEffect::Step(float dt) {
-    if (!strand)
+    tc::LineRenderer* line = strand.Get();
+    if (!line)
         return;
-    const glm::vec3 start = transform().position();
-    const glm::vec3 toTarget = grapplePoint - start;
+    RopeFrame f;
+    f.start = transform().position();
+    const glm::vec3 toTarget = grapplePoint - f.start;
     const float length = glm::length(toTarget);
-    const glm::vec3 along = length > 0.0f ? toTarget / length : glm::vec3(0.0f);
+    f.along = length > 0.0f ? toTarget / length : glm::vec3(0.0f);
 
     // The reach is measured with the clock as it was before this frame's advance.
     const float reach = std::clamp(scaledTimeOffset * DistanceSpeed, 0.0f, 1.0f);
     scaledTimeOffset += Speed * dt;
     if (reach < 1.0f)
         spiralTimeOffset += Speed * SpiralSpeed * dt;
-    const float reachLength = reach * length;
+    f.reachLength = reach * length;
+    f.spiral = spiralTimeOffset;
+    f.clock = scaledTimeOffset;
+    f.lastGrapple = lastGrappleTime;
 
-    const glm::vec3 up = transform().up();
-    const glm::vec3 right = transform().right();
+    f.up = transform().up();
+    f.right = transform().right();
     // The curves over the clock are the same for every point of this frame.
-    const float magnitudeNow = MagnitudeOverTime.Evaluate(scaledTimeOffset);
-    const float gravityNow = GravityOverTime.Evaluate(scaledTimeOffset);
-    const int count = strand->positionCount();
+    f.magnitudeNow = MagnitudeOverTime.Evaluate(scaledTimeOffset);
+    f.gravityNow = GravityOverTime.Evaluate(scaledTimeOffset);
+    f.magnitude = Magnitude;
+    f.frequency = Frequency;
+    f.horizontalOffset = HorizontalOffset;
+    f.strength = Strength;
+    f.scale = Scale;
+    f.gravity = Gravity;
+    AlongRopeFor(line->positionCount());
+    frame_ = f;
+    if (deferredOn_ && deferredOn_ != line)
+        deferredOn_->Forget(*this);  // the points of the line it drew before
+    deferredOn_ = line;
+    line->DeferPoints(*this);
+}
+
+void GrappleEffect::FillLinePoints(std::span<glm::vec3> points) {
+    deferredOn_ = nullptr;  // the line has what it waited for
+    const RopeFrame& f = frame_;
+    const int count = static_cast<int>(points.size());
     const AlongRope& perPoint = AlongRopeFor(count);
     for (int i = 0; i < count; ++i) {
         const float d = static_cast<float>(i) / static_cast<float>(count);
-        const glm::vec3 onRope = along * (reachLength * d);
-        const float s = glm::length(onRope) * Frequency - spiralTimeOffset;
+        const glm::vec3 onRope = f.along * (f.reachLength * d);
+        const float s = glm::length(onRope) * f.frequency - f.spiral;
         const float vertical = Curve.Evaluate(s);
-        const float sideways = Curve.Evaluate(s + HorizontalOffset);
-        const float k = scaledTimeOffset - d * Scale + lastGrappleTime;
-        const float noiseUp = Strength * (2.0f * noise_(0.0f, k) - 1.0f);
-        const float noiseSide = Strength * (2.0f * noise_(k, 0.0f) - 1.0f);
-        const float m = magnitudeNow * perPoint.magnitude[static_cast<std::size_t>(i)];
-        const float g = perPoint.gravity[static_cast<std::size_t>(i)] * gravityNow * Gravity;
-        const glm::vec3 point = start + onRope + m * (vertical * Magnitude.y + noiseUp) * up +
-                                m * (sideways * Magnitude.x + noiseSide) * right +
-                                g * glm::vec3(0.0f, 1.0f, 0.0f);
-        strand->SetPosition(i, point);
+        const float sideways = Curve.Evaluate(s + f.horizontalOffset);
+        const float k = f.clock - d * f.scale + f.lastGrapple;
+        const float noiseUp = f.strength * (2.0f * noise_(0.0f, k) - 1.0f);
+        const float noiseSide = f.strength * (2.0f * noise_(k, 0.0f) - 1.0f);
+        const float m = f.magnitudeNow * perPoint.magnitude[static_cast<std::size_t>(i)];
+        const float g = perPoint.gravity[static_cast<std::size_t>(i)] * f.gravityNow * f.gravity;
+        points[static_cast<std::size_t>(i)] =
+            f.start + onRope + m * (vertical * f.magnitude.y + noiseUp) * f.up +
+            m * (sideways * f.magnitude.x + noiseSide) * f.right + g * glm::vec3(0.0f, 1.0f, 0.0f);
     }
 }

@@ -12,6 +12,11 @@
 // d Scale plus lastGrappleTime, m is MagnitudeOverTime x MagnitudeOverDistance and g is
 // GravityOverDistance x GravityOverTime x Gravity. The last point lies at (n - 1) / n of the
 // reach, not at the target.
+//
+// The points are worked out when the line's points are first read (by the renderer; a headless
+// run never reads them): each frame keeps what the points depend on, taken as that frame's
+// step found it, and the line asks for them. The clock, the spiral and the reach still move
+// every frame. The curves are read when the points are filled; only content edits change them.
 
 #include <vector>
 
@@ -23,9 +28,13 @@
 #include "platform/reflect.h"
 #include "platform/scene.h"
 
-class GrappleEffect : public tc::Component {
+class GrappleEffect : public tc::Component, private tc::LinePointSource {
   public:
     TC_COMPONENT(GrappleEffect)
+    GrappleEffect() = default;
+    GrappleEffect(const GrappleEffect&) = delete;
+    GrappleEffect& operator=(const GrappleEffect&) = delete;
+    ~GrappleEffect() override;
 
     // Designer settings.
     float Speed = 3.0f;          // the effect's clock runs at Speed per second
@@ -96,6 +105,20 @@ class GrappleEffect : public tc::Component {
     };
     const AlongRope& AlongRopeFor(int count);
 
+    // What one frame's points depend on, as its step found it.
+    struct RopeFrame {
+        glm::vec3 start{0.0f}, along{0.0f}, up{0.0f}, right{0.0f};
+        float reachLength = 0.0f, spiral = 0.0f, clock = 0.0f, lastGrapple = 0.0f;
+        float magnitudeNow = 0.0f, gravityNow = 0.0f;
+        glm::vec2 magnitude{0.0f};
+        float frequency = 0.0f, horizontalOffset = 0.0f, strength = 0.0f, scale = 0.0f;
+        float gravity = 0.0f;
+    };
+    void FillLinePoints(std::span<glm::vec3> points) override;
+    void LineForgot(tc::LineRenderer& line) override;
+
+    RopeFrame frame_;
+    tc::LineRenderer* deferredOn_ = nullptr;  // the line whose points wait for frame_
     tc::PerlinNoise noise_;  // the rope's noise, its lattice cells kept from point to point
     AlongRope along_;
 };

@@ -55,6 +55,15 @@ struct CameraView {
     // World point -> (x, y, depth). Points behind the camera get a negative depth (and mirrored
     // x, y), as a pinhole would give them.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+
+    // WorldToScreenPoint for many points of one view: its matrices worked out once, the same
+    // results bit for bit.
+    struct ScreenProjector {
+        glm::mat4 worldToClip{1.0f};
+        glm::vec2 size = kFallbackScreenSize;
+        glm::vec3 operator()(const glm::vec3& world) const;
+    };
+    ScreenProjector Projector() const;
 };
 
 class Camera final : public Component {

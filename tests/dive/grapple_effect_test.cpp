@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -219,6 +220,64 @@ TEST_F(RopeTest, TheTesterThrowsAtThePointerHidesOnTheSecondButtonAndThrowsUpOnS
     world.Tick(kFrame);
     EXPECT_TRUE(Near(rope->grapplePoint, kStart + glm::vec3(0.0f, 10.0f, 0.0f)));
     EXPECT_FALSE(line->enabled());  // a throw at a point leaves the line as it is
+}
+
+// The points are filled when read: whenever they are read, they are those of the last frame
+// stepped, as if every frame had written them. A second rope, read after every frame, is the
+// reference; after the last frame each case changes what a late fill could pick up wrongly.
+TEST_F(RopeTest, PointsReadLateAreThoseOfTheLastFrameStepped) {
+    struct Case {
+        std::string name;
+        std::function<void(GrappleEffect&, tc::World&)> afterLastFrame;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](GrappleEffect&, tc::World&) {}},
+        {"settings changed",
+         [](GrappleEffect& r, tc::World&) {
+             r.Strength = 3.0f;
+             r.Magnitude = {9.0f, 9.0f};
+             r.Gravity = 7.0f;
+         }},
+        {"a new throw with another point count",
+         [](GrappleEffect& r, tc::World&) {
+             r.Segments = 12;
+             r.DoGrapple({5.0f, 5.0f, 5.0f});
+         }},
+        {"the rope's component destroyed",
+         [](GrappleEffect& r, tc::World& w) { w.DestroyImmediate(r); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tc::GameObject& obj = world.CreateGameObject("Late rope");
+        obj.transform().localPosition = kStart;
+        auto& lateLine = obj.AddComponent<tc::LineRenderer>();
+        auto& late = obj.AddComponent<GrappleEffect>();
+        for (GrappleEffect* r : {rope, &late}) {
+            r->MagnitudeOverTime = tc::AnimationCurve::Constant(1.0f);
+            r->MagnitudeOverDistance = tc::AnimationCurve::Constant(1.0f);
+            r->Curve = tc::AnimationCurve::Constant(0.5f);
+            r->DoGrapple({1.0f, 2.0f, 13.0f});
+        }
+        std::vector<glm::vec3> eager;
+        for (int frame = 0; frame < 7; ++frame) {
+            world.Tick(0.05f);
+            eager.assign(line->positions().begin(), line->positions().end());
+        }
+        c.afterLastFrame(late, world);
+        // A new throw of fewer points keeps the first of them.
+        ASSERT_LE(lateLine.positionCount(), static_cast<int>(eager.size()));
+        ASSERT_GT(lateLine.positionCount(), 0);
+        for (int i = 0; i < lateLine.positionCount(); ++i)
+            EXPECT_EQ(lateLine.GetPosition(i), eager[static_cast<std::size_t>(i)]) << "point " << i;
+        world.DestroyImmediate(obj);
+    }
+}
+
+TEST_F(RopeTest, ALineDestroyedBeforeItsRopeLeavesTheRopeSound) {
+    ThrowAndRun({1.0f, 2.0f, 13.0f}, 0.1f);
+    world.DestroyImmediate(*line);  // its points were waiting for the rope
+    Run(0.1f);
+    EXPECT_FALSE(rope->strand);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // predicts where one will be a moment later: the bot leads a moving fish the way a player
 // aims ahead of it.
 
-#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -30,11 +29,16 @@ class FishTracker {
 
   private:
     struct Track {
+        const GameObject* fish = nullptr;
         glm::vec3 position{0.0f};
         glm::vec3 velocity{0.0f};
         double time = 0.0;
     };
-    std::unordered_map<const GameObject*, Track> seen_;
+    // The fish of the last look, in address order (a look sees each object once); two lists
+    // swapped each look, so that a look allocates nothing once they have grown.
+    const Track* Find(const GameObject* fish) const;
+    std::vector<Track> seen_;
+    std::vector<Track> next_;
 };
 
 }  // namespace tc::app::bot

@@ -18,13 +18,15 @@ void ReadFish(EngineWorld& world, glm::vec2 screenSize, Screen& screen) {
     if (!cam)
         return;
     const float nearPlane = cam->nearClipPlane;
+    // The camera does not move while the screen is read: one projection for every fish.
+    const CameraView::ScreenProjector project = cam->view().Projector();
     world.ForEachObject([&](GameObject& obj) {
         if (!obj.CompareTag("Fish") || !obj.activeInHierarchy())
             return true;
         if (auto* fish = obj.GetComponent<FishController>(); fish && fish->isHit)
             return true;
         const glm::vec3 position = obj.transform().position();
-        const glm::vec3 p = cam->WorldToScreenPoint(position);
+        const glm::vec3 p = project(position);
         if (p.z <= nearPlane || p.x < 0.0f || p.y < 0.0f || p.x >= screenSize.x ||
             p.y >= screenSize.y)
             return true;

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace tc {
@@ -73,7 +74,49 @@ std::string Resolved(const std::string& path) {
     return out;
 }
 
+// `path` under the resolved folder `realRoot` when no part of `path` is a link (the common case:
+// a few lstat calls instead of a readlink for every part of the whole path); nothing when one
+// is, when a part is "." or "..", or when lstat fails otherwise than for a missing file, so
+// that the caller resolves the whole path as before. `missing` is set for a missing file.
+std::optional<std::string> UnderRealRoot(const std::string& realRoot, std::string_view path,
+                                         bool& missing) {
+    missing = false;
+    if (realRoot.empty() || path.empty() || path.front() == '/')
+        return std::nullopt;
+    std::string out = realRoot;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..")
+            return std::nullopt;
+        if (out.back() != '/')
+            out += '/';
+        out += part;
+        struct stat st;
+        if (::lstat(out.c_str(), &st) != 0) {
+            if (errno == ENOENT || errno == ENOTDIR) {
+                missing = true;
+                return out;
+            }
+            return std::nullopt;
+        }
+        if (S_ISLNK(st.st_mode))
+            return std::nullopt;
+        start = end + 1;
+    }
+    return out;
+}
+
 }  // namespace
+
+const std::string& DiskContentFiles::RealRoot() const {
+    if (realRoot_.empty())
+        realRoot_ = Resolved(root_.empty() ? "." : root_);
+    return realRoot_;
+}
 
 ContentRead DiskContentFiles::ReadFile(std::string_view path, std::size_t maxBytes) const {
     ContentRead out;
@@ -82,14 +125,17 @@ ContentRead DiskContentFiles::ReadFile(std::string_view path, std::size_t maxByt
         out.error = std::move(why);
         return out;
     };
-    const std::string full = FullPath(path);
-    const std::string real = Resolved(full);
+    bool missing = false;
+    std::optional<std::string> under = UnderRealRoot(RealRoot(), path, missing);
+    if (under && missing)
+        return out;
+    const std::string real = under ? std::move(*under) : Resolved(FullPath(path));
     if (real.empty()) {
         if (errno == ENOENT || errno == ENOTDIR)
             return out;  // missing
         return failed(std::string("cannot be read: ") + std::strerror(errno));
     }
-    const std::string realRoot = Resolved(root_.empty() ? "." : root_);
+    const std::string& realRoot = RealRoot();
     if (realRoot.empty())
         return failed(std::string("cannot be read: the content folder: ") + std::strerror(errno));
     if (real.compare(0, realRoot.size(), realRoot) != 0 ||

@@ -62,7 +62,12 @@ class DiskContentFiles final : public ContentFiles {
     std::string FullPath(std::string_view path) const;
 
   private:
+    // The folder with every link resolved, worked out at the first read that succeeds in it
+    // (resolving it again for every file was half the program's start-up system calls).
+    const std::string& RealRoot() const;
+
     std::string root_;
+    mutable std::string realRoot_;
 };
 
 // Files held in memory (tests, tools).

@@ -47,13 +47,20 @@ glm::vec3 CameraView::ScreenToWorldPoint(const glm::vec3& screenAndDepth) const 
 }
 
 glm::vec3 CameraView::WorldToScreenPoint(const glm::vec3& world) const {
-    const glm::vec4 clip = ProjectionMatrix() * ViewMatrix() * glm::vec4(world, 1.0f);
+    return Projector()(world);
+}
+
+CameraView::ScreenProjector CameraView::Projector() const {
+    return {ProjectionMatrix() * ViewMatrix(), SafeSize(screenSize)};
+}
+
+glm::vec3 CameraView::ScreenProjector::operator()(const glm::vec3& world) const {
+    const glm::vec4 clip = worldToClip * glm::vec4(world, 1.0f);
     // clip.w is the distance along the forward axis; keep it away from 0 for points in the
     // camera's own plane so the division stays finite.
     float w = clip.w;
     if (std::abs(w) < 1e-6f)
         w = w < 0.0f ? -1e-6f : 1e-6f;
-    const glm::vec2 size = SafeSize(screenSize);
     const glm::vec2 ndc(clip.x / w, clip.y / w);
     return {(ndc.x + 1.0f) * 0.5f * size.x, (ndc.y + 1.0f) * 0.5f * size.y, clip.w};
 }
