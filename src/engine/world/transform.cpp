@@ -152,12 +152,25 @@ const glm::mat4& Transform::WorldInverse() const {
     return cache_.inverse;
 }
 
+namespace {
+
+// m * (p, 1) without the fourth row, summed in the order glm's mat4 * vec4 sums, so the result
+// is bit for bit the same: (m0 x + m1 y) + (m2 z + m3).
+glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i)
+        r[i] = (m[0][i] * p.x + m[1][i] * p.y) + (m[2][i] * p.z + m[3][i]);
+    return r;
+}
+
+}  // namespace
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+    return MulPoint(WorldMatrix(), local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
+    return MulPoint(WorldInverse(), world);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
