@@ -27,6 +27,19 @@ inline thread_local std::uint64_t sceneEdits = 0;
 inline void CountSceneEdit() {
     ++sceneEdits;
 }
+// Bit for bit (-0 is not 0), one axis at a time: a value just worked out sits in registers or
+// was stored an axis at a time, and one wide compare of it would wait for those stores.
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    if constexpr (requires { T::length(); }) {
+        for (int i = 0; i < T::length(); ++i)
+            if (std::memcmp(&a[i], &b[i], sizeof(a[i])) != 0)
+                return false;
+        return true;
+    } else {
+        return std::memcmp(&a, &b, sizeof(T)) == 0;
+    }
+}
 }  // namespace detail
 
 template <class T>
@@ -83,7 +96,7 @@ class Watched : public detail::WatchedAxes<Watched<T>, T> {
 
     // A write of the same bits is no edit (layout passes write unchanged poses every frame).
     Watched& operator=(const T& v) {
-        if (std::memcmp(&value_, &v, sizeof(T)) != 0) {
+        if (!detail::SameBits(value_, v)) {
             value_ = v;
             detail::CountSceneEdit();
         }
@@ -101,9 +114,12 @@ class Watched : public detail::WatchedAxes<Watched<T>, T> {
     }
     template <class I, class V>
     void SetAt(I i, const V& v) {
-        T next = value_;
-        next[i] = v;
-        *this = next;
+        using E = std::remove_cvref_t<decltype(value_[i])>;
+        const E e = static_cast<E>(v);
+        if (!detail::SameBits(value_[i], e)) {
+            value_[i] = e;
+            detail::CountSceneEdit();
+        }
     }
 
     template <class U>
