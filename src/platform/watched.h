@@ -1,13 +1,13 @@
 #pragma once
 // A public field whose writes the engine learns of: it holds a value like a plain member
 // (`transform.localPosition = v`, `c.radius *= 2`, `t.localPosition.z` reads; reads convert to
-// the value), and every write that changes its bits counts one scene edit. Engine caches that
-// stand for many objects at once (the ray casts' shapes) stay valid while the count of edits is
-// unchanged, so they need not compare every object's fields at every use.
+// the value), and every write counts one scene edit. Engine caches that stand for many objects
+// at once (the ray casts' shapes) stay valid while the count of edits is unchanged, so they need
+// not compare every object's fields at every use.
 //
 // The axes of a vector or rotation read as `.x` but are written through SetAt (or as a whole
-// value): `.x = v`, `&v.x` and references to the inner value do not compile, since a write the
-// count does not see would leave such a cache stale. Reflection reaches the inner value through
+// value): `.x = v`, `auto a = v.x` and a float pointer or reference into the value do not
+// compile, since a write the count does not see would leave such a cache stale. Reflection reaches the inner value through
 // detail::WatchedValue, which counts an edit for every access.
 
 #include <cstdint>
@@ -26,19 +26,6 @@ namespace detail {
 inline thread_local std::uint64_t sceneEdits = 0;
 inline void CountSceneEdit() {
     ++sceneEdits;
-}
-// Bit for bit (-0 is not 0), one axis at a time: a value just worked out sits in registers or
-// was stored an axis at a time, and one wide compare of it would wait for those stores.
-template <class T>
-bool SameBits(const T& a, const T& b) {
-    if constexpr (requires { T::length(); }) {
-        for (int i = 0; i < T::length(); ++i)
-            if (std::memcmp(&a[i], &b[i], sizeof(a[i])) != 0)
-                return false;
-        return true;
-    } else {
-        return std::memcmp(&a, &b, sizeof(T)) == 0;
-    }
 }
 }  // namespace detail
 
@@ -94,12 +81,11 @@ class Watched : public detail::WatchedAxes<Watched<T>, T> {
     Watched(const T& v) : value_(v) {}  // NOLINT: a watched field reads like a plain one
     Watched(const Watched& o) : detail::WatchedAxes<Watched<T>, T>(), value_(o.value_) {}
 
-    // A write of the same bits is no edit (layout passes write unchanged poses every frame).
+    // Every write counts, changed or not: comparing first would read the old value, a wait on
+    // memory for each write of a cold object (tween steps write thousands of poses a frame).
     Watched& operator=(const T& v) {
-        if (!detail::SameBits(value_, v)) {
-            value_ = v;
-            detail::CountSceneEdit();
-        }
+        value_ = v;
+        detail::CountSceneEdit();
         return *this;
     }
     Watched& operator=(const Watched& o) { return *this = o.value_; }
@@ -114,12 +100,8 @@ class Watched : public detail::WatchedAxes<Watched<T>, T> {
     }
     template <class I, class V>
     void SetAt(I i, const V& v) {
-        using E = std::remove_cvref_t<decltype(value_[i])>;
-        const E e = static_cast<E>(v);
-        if (!detail::SameBits(value_[i], e)) {
-            value_[i] = e;
-            detail::CountSceneEdit();
-        }
+        value_[i] = static_cast<std::remove_cvref_t<decltype(value_[i])>>(v);
+        detail::CountSceneEdit();
     }
 
     template <class U>
