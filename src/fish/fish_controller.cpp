@@ -56,8 +56,8 @@ void FishController::GetPoint(bool isZ) {
         if (isNextRoom)
             place.z += kNextRoomOffset;
         transform().SetPosition(place);
-        z = transform().localPosition.get().z;
-        y = transform().localPosition.get().y;
+        z = transform().localPosition.z;
+        y = transform().localPosition.y;
     }
     const glm::vec3 p = area->GetRandomPointInArea(false);
     const glm::vec3 q = spawnParent ? spawnParent->TransformPoint(p) : p;
