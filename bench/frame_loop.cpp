@@ -10,15 +10,21 @@ namespace {
 class Spinner final : public tc::Component {
   public:
     TC_COMPONENT(Spinner)
-    void Update() override { transform().localPosition.x += world().deltaTime(); }
-    void FixedUpdate() override { transform().localPosition.y += 0.01f; }
+    void Update() override {
+        auto& p = transform().localPosition;
+        p.SetAt(0, p[0] + world().deltaTime());
+    }
+    void FixedUpdate() override {
+        auto& p = transform().localPosition;
+        p.SetAt(1, p[1] + 0.01f);
+    }
 };
 
 tc::Routine Blink(tc::Component& c) {
     for (;;) {
-        c.transform().localScale.x = 1.0f;
+        c.transform().localScale.SetAt(0, 1.0f);
         co_await tc::Wait(0.05f);
-        c.transform().localScale.x = 0.5f;
+        c.transform().localScale.SetAt(0, 0.5f);
         co_await tc::NextFrame();
     }
 }

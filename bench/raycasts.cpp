@@ -72,6 +72,7 @@ struct OurRoom {
     explicit OurRoom(std::int64_t n) {
         for (const Placed& p : FirstShapes(n)) {
             tc::GameObject& obj = world.CreateGameObject("fish");
+            transforms.push_back(&obj.transform());
             obj.transform().SetPosition(p.position);
             obj.transform().SetRotation(p.rotation);
             if (p.kind == 0) {
@@ -87,6 +88,7 @@ struct OurRoom {
     }
     tc::EngineWorld world;
     std::shared_ptr<tc::PhysicsWorld> physics = tc::InstallPhysics(world);
+    std::vector<tc::Transform*> transforms;
 };
 
 void BM_RaycastAll_Ours(benchmark::State& state) {
@@ -115,6 +117,23 @@ void BM_RaycastNearest_Ours(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RaycastNearest_Ours)->Arg(16)->Arg(64)->Arg(200);
+
+// One collider moves before every cast (a fish swimming between two harpoon looks): the cast
+// after a move brings every kept shape up to date. Bullet's peer moves the object and updates
+// its box in the tree before casting.
+void BM_RaycastNearestAfterAMove_Ours(benchmark::State& state) {
+    OurRoom room(state.range(0));
+    const auto& rays = RoomLayout().rays;
+    std::size_t i = 0;
+    tc::RaycastHit hit;
+    for (auto _ : state) {
+        tc::Transform& t = *room.transforms[i % room.transforms.size()];
+        t.localPosition = t.localPosition + glm::vec3(0, (i & 1) ? -0.01f : 0.01f, 0);
+        benchmark::DoNotOptimize(room.physics->Raycast(rays[i++ % rays.size()], hit));
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_RaycastNearestAfterAMove_Ours)->Arg(16)->Arg(64)->Arg(200);
 
 #ifdef TIDECATCH_BENCH_BULLET
 
@@ -197,6 +216,24 @@ void BM_RaycastNearest_Bullet(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
 }
 BENCHMARK(BM_RaycastNearest_Bullet)->Arg(16)->Arg(64)->Arg(200);
+
+void BM_RaycastNearestAfterAMove_Bullet(benchmark::State& state) {
+    BulletRoom room(state.range(0));
+    const auto& rays = RoomLayout().rays;
+    std::size_t i = 0;
+    for (auto _ : state) {
+        btCollisionObject& o = *room.objects[i % room.objects.size()];
+        o.getWorldTransform().getOrigin() += btVector3(0, (i & 1) ? -0.01f : 0.01f, 0);
+        room.world.updateSingleAabb(&o);
+        const tc::Ray& r = rays[i++ % rays.size()];
+        const btVector3 from = Bt(r.origin), to = Bt(r.origin + r.direction * 1e4f);
+        btCollisionWorld::ClosestRayResultCallback cb(from, to);
+        room.world.rayTest(from, to, cb);
+        benchmark::DoNotOptimize(cb.m_closestHitFraction);
+    }
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations()));
+}
+BENCHMARK(BM_RaycastNearestAfterAMove_Bullet)->Arg(16)->Arg(64)->Arg(200);
 
 #endif
 

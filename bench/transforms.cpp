@@ -34,7 +34,7 @@ void BM_PositionOfChild(benchmark::State& state) {
     float x = 0.0f;
     for (auto _ : state) {
         x += 0.001f;
-        rig.child.localPosition.x = x;
+        rig.child.localPosition.SetAt(0, x);
         benchmark::DoNotOptimize(rig.child.position());
     }
 }
@@ -46,7 +46,7 @@ void BM_SetPositionOnChildOfMovingParent(benchmark::State& state) {
     float x = 0.0f;
     for (auto _ : state) {
         x += 0.001f;
-        rig.parent.localPosition.z = x;
+        rig.parent.localPosition.SetAt(2, x);
         rig.child.SetPosition({x, 1.0f, 2.0f});
         benchmark::DoNotOptimize(rig.child.localPosition);
     }

@@ -219,15 +219,20 @@ void Inspector::DrawComponents(GameObject& obj) {
     Transform& t = obj.transform();
     if (ImGui::CollapsingHeader("Transform", ImGuiTreeNodeFlags_DefaultOpen)) {
         glm::vec3 euler = t.localEulerAngles();
+        // Edited as copies and written back whole, so the engine sees the move.
+        glm::vec3 position = t.localPosition;
+        glm::vec3 scale = t.localScale;
         if (const std::string why = DrivenBy(obj, "localPosition"); !why.empty()) {
-            ShowDriven("localPosition", why, &t.localPosition.x, 3);
+            ShowDriven("localPosition", why, &position.x, 3);
             ShowDriven("localEulerAngles", why, &euler.x, 3);
         } else {
-            ImGui::DragFloat3("localPosition", &t.localPosition.x, 0.01f);
+            if (ImGui::DragFloat3("localPosition", &position.x, 0.01f))
+                t.localPosition = position;
             if (ImGui::DragFloat3("localEulerAngles", &euler.x, 0.5f))
                 t.SetLocalEulerAngles(euler);
         }
-        ImGui::DragFloat3("localScale", &t.localScale.x, 0.01f);
+        if (ImGui::DragFloat3("localScale", &scale.x, 0.01f))
+            t.localScale = scale;
     }
     // A snapshot: an operation run from a button may add or remove components.
     std::vector<Component*> components;

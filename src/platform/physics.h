@@ -56,7 +56,7 @@ class Collider : public Component {
 
     // Designer fields shared by every shape.
     bool isTrigger = false;
-    glm::vec3 center{0.0f};  // offset of the shape in the object's local frame
+    Watched<glm::vec3> center{glm::vec3(0.0f)};  // offset of the shape in the object's local frame
 
     Kind kind() const { return kind_; }
     Layer layer() const { return gameObject().layer; }
@@ -80,7 +80,7 @@ class SphereCollider final : public Collider {
     TC_COMPONENT(SphereCollider)
     SphereCollider() : Collider(Kind::Sphere) {}
 
-    float radius = 0.5f;
+    Watched<float> radius = 0.5f;
 
     static void Reflect(Reflector& r) {
         r.Field("isTrigger", &SphereCollider::isTrigger);
@@ -95,7 +95,7 @@ class BoxCollider final : public Collider {
     TC_COMPONENT(BoxCollider)
     BoxCollider() : Collider(Kind::Box) {}
 
-    glm::vec3 size{1.0f};
+    Watched<glm::vec3> size{glm::vec3(1.0f)};
 
     static void Reflect(Reflector& r) {
         r.Field("isTrigger", &BoxCollider::isTrigger);
@@ -112,9 +112,9 @@ class CapsuleCollider final : public Collider {
     TC_COMPONENT(CapsuleCollider)
     CapsuleCollider() : Collider(Kind::Capsule) {}
 
-    float radius = 0.5f;
-    float height = 2.0f;
-    int direction = 1;
+    Watched<float> radius = 0.5f;
+    Watched<float> height = 2.0f;
+    Watched<int> direction = 1;
 
     static void Reflect(Reflector& r) {
         r.Field("isTrigger", &CapsuleCollider::isTrigger);

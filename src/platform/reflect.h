@@ -63,6 +63,7 @@
 #include "platform/ref.h"
 #include "platform/scene.h"
 #include "platform/transform.h"
+#include "platform/watched.h"
 
 namespace tc {
 
@@ -533,9 +534,17 @@ const ReflectedType* RegisterAsset(std::string_view name) {
 
 template <class C, class F>
 Reflector& Reflector::Field(std::string_view name, F C::*member) {
-    AddField({std::string(name), &detail::Describe<F>(), [member](void* instance) -> void* {
-                  return &(detail::FromInstance<C>(instance)->*member);
-              }});
+    if constexpr (IsWatched<F>::value) {
+        // Described as the value it holds; every access counts as an edit (it may write).
+        AddField({std::string(name), &detail::Describe<typename F::value_type>(),
+                  [member](void* instance) -> void* {
+                      return detail::WatchedValue(detail::FromInstance<C>(instance)->*member);
+                  }});
+    } else {
+        AddField({std::string(name), &detail::Describe<F>(), [member](void* instance) -> void* {
+                      return &(detail::FromInstance<C>(instance)->*member);
+                  }});
+    }
     return *this;
 }
 

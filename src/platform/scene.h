@@ -88,7 +88,7 @@ class GameObject final : public Object {
 
     std::string name;
     std::string tag = "Untagged";
-    Layer layer = Layer::Default;
+    Watched<Layer> layer = Layer::Default;
 
     World& world() const { return *world_; }
     Transform& transform() { return transform_; }

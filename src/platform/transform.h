@@ -10,6 +10,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/ref.h"
+#include "platform/watched.h"
 
 namespace tc {
 
@@ -22,10 +23,11 @@ class Transform final : public Object {
 
     GameObject& gameObject() const { return *owner_; }
 
-    // Local pose, relative to the parent (or the world at the top level).
-    glm::vec3 localPosition{0.0f};
-    glm::quat localRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 localScale{1.0f};
+    // Local pose, relative to the parent (or the world at the top level). Written as whole
+    // values (or through SetAt for one axis), so the engine learns of every move.
+    Watched<glm::vec3> localPosition{glm::vec3(0.0f)};
+    Watched<glm::quat> localRotation{glm::quat(1.0f, 0.0f, 0.0f, 0.0f)};
+    Watched<glm::vec3> localScale{glm::vec3(1.0f)};
 
     // World pose.
     glm::vec3 position() const;
@@ -99,9 +101,9 @@ class Transform final : public Object {
     // Bit for bit: the same bits give the same matrix, and -0 is not taken for 0.
     bool PoseUnchanged() const {
         const Pose& p = cache_.pose;
-        return std::memcmp(&p.position, &localPosition, sizeof(glm::vec3)) == 0 &&
-               std::memcmp(&p.rotation, &localRotation, sizeof(glm::quat)) == 0 &&
-               std::memcmp(&p.scale, &localScale, sizeof(glm::vec3)) == 0;
+        return std::memcmp(&p.position, &localPosition.get(), sizeof(glm::vec3)) == 0 &&
+               std::memcmp(&p.rotation, &localRotation.get(), sizeof(glm::quat)) == 0 &&
+               std::memcmp(&p.scale, &localScale.get(), sizeof(glm::vec3)) == 0;
     }
 
     GameObject* owner_;

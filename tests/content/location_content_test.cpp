@@ -122,7 +122,7 @@ TEST_F(LocationContent, CoinsRiseFromLocationToLocation) {
 }
 
 float Size(const tc::GameObject& o) {
-    return glm::length(o.transform().localScale);
+    return glm::length(o.transform().localScale.get());
 }
 
 TEST_F(LocationContent, RareVariantsStandOutByColourAndSize) {

@@ -158,7 +158,7 @@ TEST_F(FishBehaviourTest, AHitFishStopsAndMeetsNothingMore) {
 
     Run(0.6f);  // the shakes end where they began
     EXPECT_LT(glm::distance(f.transform().position(), at), 1e-3f);
-    EXPECT_LT(glm::distance(f.transform().localScale, glm::vec3(1.0f)), 1e-3f);
+    EXPECT_LT(glm::distance(f.transform().localScale.get(), glm::vec3(1.0f)), 1e-3f);
 
     // Into the remover: nothing happens to a fish without its collider.
     const tc::Ref<FishController> ref(&f);

@@ -334,8 +334,9 @@ bool ContentLoader::Build::ReadObjectSettings(GameObject& go, const Json& json,
     if (json.contains("tag") && !r.ReadValue(detail::Describe<std::string>(), &go.tag, json["tag"],
                                              PointerTo(pointer, "tag")))
         return false;
-    if (json.contains("layer") && !r.ReadValue(detail::Describe<Layer>(), &go.layer, json["layer"],
-                                               PointerTo(pointer, "layer")))
+    if (json.contains("layer") &&
+        !r.ReadValue(detail::Describe<Layer>(), detail::WatchedValue(go.layer), json["layer"],
+                     PointerTo(pointer, "layer")))
         return false;
     if (json.contains("active")) {
         bool active = true;
@@ -488,15 +489,16 @@ bool ContentLoader::Build::ReadTransform(GameObject& go, const Json& json,
     Transform& t = go.transform();
     JsonFieldReader& reader_ = reader();
     if (json.contains("position") &&
-        !reader_.ReadValue(detail::Describe<glm::vec3>(), &t.localPosition, json["position"],
-                           PointerTo(pointer, "position")))
+        !reader_.ReadValue(detail::Describe<glm::vec3>(), detail::WatchedValue(t.localPosition),
+                           json["position"], PointerTo(pointer, "position")))
         return false;
     if (json.contains("rotation") &&
-        !reader_.ReadValue(detail::Describe<glm::quat>(), &t.localRotation, json["rotation"],
-                           PointerTo(pointer, "rotation")))
+        !reader_.ReadValue(detail::Describe<glm::quat>(), detail::WatchedValue(t.localRotation),
+                           json["rotation"], PointerTo(pointer, "rotation")))
         return false;
-    if (json.contains("scale") && !reader_.ReadValue(detail::Describe<glm::vec3>(), &t.localScale,
-                                                     json["scale"], PointerTo(pointer, "scale")))
+    if (json.contains("scale") &&
+        !reader_.ReadValue(detail::Describe<glm::vec3>(), detail::WatchedValue(t.localScale),
+                           json["scale"], PointerTo(pointer, "scale")))
         return false;
     return true;
 }

@@ -6,13 +6,13 @@ Json ObjectToJson(const GameObject& obj, const JsonFieldWriter& writer) {
     Json j = Json::object();
     j["name"] = obj.name;
     j["tag"] = obj.tag;
-    j["layer"] = writer.WriteValue(detail::Describe<Layer>(), &obj.layer);
+    j["layer"] = writer.WriteValue(detail::Describe<Layer>(), &obj.layer.get());
     j["active"] = obj.activeSelf();
     const Transform& t = obj.transform();
     j["transform"] =
-        Json{{"position", writer.WriteValue(detail::Describe<glm::vec3>(), &t.localPosition)},
-             {"rotation", writer.WriteValue(detail::Describe<glm::quat>(), &t.localRotation)},
-             {"scale", writer.WriteValue(detail::Describe<glm::vec3>(), &t.localScale)}};
+        Json{{"position", writer.WriteValue(detail::Describe<glm::vec3>(), &t.localPosition.get())},
+             {"rotation", writer.WriteValue(detail::Describe<glm::quat>(), &t.localRotation.get())},
+             {"scale", writer.WriteValue(detail::Describe<glm::vec3>(), &t.localScale.get())}};
     Json comps = Json::array();
     for (auto& c : obj.components()) {
         if (!c->IsAlive())

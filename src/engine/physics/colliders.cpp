@@ -65,7 +65,7 @@ Sphere BoundingBall(const Collider& collider, const glm::mat4& m) {
             local = std::fabs(static_cast<const SphereCollider&>(collider).radius);
             break;
         case Collider::Kind::Box:
-            local = 0.5f * glm::length(static_cast<const BoxCollider&>(collider).size);
+            local = 0.5f * glm::length(static_cast<const BoxCollider&>(collider).size.get());
             break;
         case Collider::Kind::Capsule: {
             const auto& c = static_cast<const CapsuleCollider&>(collider);
@@ -76,7 +76,7 @@ Sphere BoundingBall(const Collider& collider, const glm::mat4& m) {
     const float longest2 = std::max({glm::dot(glm::vec3(m[0]), glm::vec3(m[0])),
                                      glm::dot(glm::vec3(m[1]), glm::vec3(m[1])),
                                      glm::dot(glm::vec3(m[2]), glm::vec3(m[2]))});
-    return {glm::vec3(m * glm::vec4(collider.center, 1.0f)), local * std::sqrt(longest2)};
+    return {glm::vec3(m * glm::vec4(collider.center.get(), 1.0f)), local * std::sqrt(longest2)};
 }
 
 ShapeFields FieldsOf(const Collider& collider) {

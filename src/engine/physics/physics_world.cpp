@@ -37,6 +37,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
     e.registration = collider.registration;
     e.order = EngineState::Of(collider).creationIndex;
     entries_.insert(std::upper_bound(entries_.begin(), entries_.end(), e, EntryBefore), e);
+    castListValid_ = false;
 }
 
 void PhysicsWorld::RemoveCollider(Collider& collider) {
@@ -58,6 +59,7 @@ void PhysicsWorld::RemoveCollider(Collider& collider) {
     }
     collider.registeredIn = nullptr;
     collider.registration = 0;
+    castListValid_ = false;
     if (emptyEntries_ * 2 > entries_.size())
         DropEmptyEntries();
 }
@@ -67,6 +69,7 @@ void PhysicsWorld::DropEmptyEntries() {
         return;
     std::erase_if(entries_, [](const Entry& e) { return e.collider == nullptr; });
     emptyEntries_ = 0;
+    castListValid_ = false;
 }
 
 void PhysicsWorld::OnComponentDestroyed(Component& c) {
@@ -230,7 +233,9 @@ namespace {
 
 // The collider's fields are still the ones `f` was taken from (bit for bit).
 bool SameFields(const collision::ShapeFields& f, const Collider& c) {
-    auto same = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    auto same = [](const auto& a, const auto& b) {
+        return std::memcmp(&a, &detail::Unwatch(b), sizeof(a)) == 0;
+    };
     if (f.kind != static_cast<int>(c.kind()) || !same(f.center, c.center))
         return false;
     switch (c.kind()) {
@@ -275,6 +280,27 @@ void PhysicsWorld::RebuildCastShape(Entry& e) {
     e.castFields = fields;
 }
 
+void PhysicsWorld::PrepareCasts() {
+    if (castListValid_ && castEdits_ == detail::sceneEdits)
+        return;
+    RebuildCastList();
+}
+
+void PhysicsWorld::RebuildCastList() {
+    castBalls_.clear();
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+        Entry& e = entries_[i];
+        if (!e.collider || !TakesPart(*e.collider))
+            continue;
+        RefreshCastShape(e);
+        castBalls_.push_back({e.castBall.center, e.castBall.radius, LayerBit(e.collider->layer()),
+                              static_cast<std::uint32_t>(i)});
+    }
+    // Working the shapes out writes no field, so the count read now is the one they match.
+    castEdits_ = detail::sceneEdits;
+    castListValid_ = true;
+}
+
 template <class Reach, class Fn>
 void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask layers,
                                   Reach&& reach, Fn&& onHit) {
@@ -282,16 +308,16 @@ void PhysicsWorld::CastAgainstAll(const Ray& ray, float maxDistance, LayerMask l
     if (!(len > 0.0f) || !std::isfinite(len) || !(maxDistance >= 0.0f))
         return;
     const glm::vec3 dir = ray.direction / len;
-    for (Entry& e : entries_) {
-        if (!e.collider)
+    PrepareCasts();
+    // No game code runs during a cast (onHit only collects), so the list holds throughout.
+    for (const CastBall& b : castBalls_) {
+        if (!(layers & b.layerBit))
             continue;
-        Collider& c = *e.collider;
-        if (!TakesPart(c) || !(layers & LayerBit(c.layer())))
+        if (!collision::RayMayHitBall(ray.origin, dir, reach(), {b.center, b.radius}))
             continue;
-        RefreshCastShape(e);
-        if (!collision::RayMayHitBall(ray.origin, dir, reach(), e.castBall))
-            continue;
+        Entry& e = entries_[b.entry];
         if (auto hit = collision::RayVsShape(ray.origin, dir, maxDistance, e.castShape)) {
+            Collider& c = *e.collider;
             onHit(RaycastHit{&c, &c.transform(), ray.origin + dir * hit->distance, hit->normal,
                              hit->distance});
         }

@@ -120,6 +120,23 @@ class PhysicsWorld final : public Physics, public EngineSystem {
     std::vector<std::pair<std::uint32_t, std::uint32_t>> candidates_;
     std::vector<RaycastHit> hits_;
     std::uint64_t nextRegistration_ = 1;
+
+    // What a cast walks: the bounding ball of every collider that takes part, with its layer
+    // bit and its entry. Kept while no scene edit (a pose, a collider field, a layer, a
+    // destroy: see platform/watched.h) and no change of membership happened since it was made;
+    // otherwise the next cast brings every entry's shape up to date first.
+    struct CastBall {
+        glm::vec3 center;
+        float radius;
+        LayerMask layerBit;
+        std::uint32_t entry;
+    };
+    // Brings castBalls_ up to date when an edit or a change of membership may have moved it.
+    void PrepareCasts();
+    void RebuildCastList();
+    std::vector<CastBall> castBalls_;
+    std::uint64_t castEdits_ = 0;
+    bool castListValid_ = false;
 };
 
 class EngineWorld;

@@ -52,8 +52,8 @@ const TweenKind LocalMoveAxis{"LocalMoveAxis", true,
                                   s.from.x = s.transform->localPosition[static_cast<int>(s.axis)];
                               },
                               [](TweenSlot& s, float p) {
-                                  s.transform->localPosition[static_cast<int>(s.axis)] =
-                                      Mix(s.from.x, s.to.x, p);
+                                  s.transform->localPosition.SetAt(static_cast<int>(s.axis),
+                                                                   Mix(s.from.x, s.to.x, p));
                               }};
 
 const TweenKind Jump{

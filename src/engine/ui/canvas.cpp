@@ -54,7 +54,7 @@ void Canvas::Refit() {
     if (f.scale <= 0.0f)
         return;
     Transform& t = transform();
-    t.localPosition = glm::vec3(f.offset, t.localPosition.z);
+    t.localPosition = glm::vec3(f.offset, t.localPosition.get().z);
     t.localScale = glm::vec3(f.scale, f.scale, 1.0f);
 }
 

@@ -59,11 +59,11 @@ void RectTransform::SyncSelf() {
 void RectTransform::SyncSelfIn(const Rect& parentRect) {
     Transform& t = transform();
     glm::vec2 ref = AnchorReferenceIn(parentRect);
-    bool movedOutside =
-        placed_ ? t.localPosition != lastLocal_ : glm::vec2(t.localPosition) != glm::vec2(0.0f);
+    const glm::vec3& now = t.localPosition;
+    bool movedOutside = placed_ ? now != lastLocal_ : glm::vec2(now) != glm::vec2(0.0f);
     if (movedOutside)
-        anchoredPosition_ = glm::vec2(t.localPosition) - ref;
-    glm::vec3 local(ref + anchoredPosition_, t.localPosition.z);
+        anchoredPosition_ = glm::vec2(now) - ref;
+    glm::vec3 local(ref + anchoredPosition_, now.z);
     t.localPosition = local;
     lastLocal_ = local;
     placed_ = true;

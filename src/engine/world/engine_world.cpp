@@ -110,12 +110,14 @@ void EngineWorld::Destroy(GameObject& obj, float delaySeconds) {
     if (EngineState::Of(obj).pendingDestroy)
         return;
     EngineState::Of(obj).pendingDestroy = true;
+    detail::CountSceneEdit();  // what takes part in ray casts changed
     pendingObjectDestroys_.emplace_back(&obj);
 }
 
 void EngineWorld::Destroy(Component& c) {
     if (c.IsAlive()) {
         EngineState::Of(c).pendingDestroy = true;
+        detail::CountSceneEdit();  // what takes part in ray casts changed
         pendingComponentDestroys_.emplace_back(&c);
     }
 }

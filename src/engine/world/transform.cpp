@@ -81,7 +81,7 @@ glm::quat LookRotation(const glm::vec3& forward, const glm::vec3& up) {
 }
 
 glm::vec3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition) : localPosition;
+    return parent_ ? parent_->TransformPoint(localPosition) : localPosition.get();
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
@@ -89,7 +89,7 @@ void Transform::SetPosition(const glm::vec3& world) {
 }
 
 glm::quat Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation : localRotation;
+    return parent_ ? parent_->rotation() * localRotation.get() : localRotation.get();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -110,7 +110,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::vec3 Transform::lossyScale() const {
-    return parent_ ? parent_->lossyScale() * localScale : localScale;
+    return parent_ ? parent_->lossyScale() * localScale.get() : localScale.get();
 }
 
 glm::vec3 Transform::forward() const {
@@ -131,8 +131,9 @@ const glm::mat4& Transform::WorldMatrix() const {
         PoseUnchanged())
         return c.world;
     // Worked out exactly as without a cache: the parent's matrix times the local one.
-    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition) *
-                            glm::mat4_cast(localRotation) * glm::scale(glm::mat4(1.0f), localScale);
+    const glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition.get()) *
+                            glm::mat4_cast(localRotation.get()) *
+                            glm::scale(glm::mat4(1.0f), localScale.get());
     c.world = parentWorld ? *parentWorld * local : local;
     c.pose = Pose{localPosition, localRotation, localScale};
     c.parent = parent_;
@@ -151,12 +152,25 @@ const glm::mat4& Transform::WorldInverse() const {
     return cache_.inverse;
 }
 
+namespace {
+
+// m * (p, 1) without the fourth row, summed in the order glm's mat4 * vec4 sums, so the result
+// is bit for bit the same: (m0 x + m1 y) + (m2 z + m3).
+glm::vec3 MulPoint(const glm::mat4& m, const glm::vec3& p) {
+    glm::vec3 r;
+    for (int i = 0; i < 3; ++i)
+        r[i] = (m[0][i] * p.x + m[1][i] * p.y) + (m[2][i] * p.z + m[3][i]);
+    return r;
+}
+
+}  // namespace
+
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-    return glm::vec3(WorldMatrix() * glm::vec4(local, 1.0f));
+    return MulPoint(WorldMatrix(), local);
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-    return glm::vec3(WorldInverse() * glm::vec4(world, 1.0f));
+    return MulPoint(WorldInverse(), world);
 }
 
 glm::vec3 Transform::TransformDirection(const glm::vec3& local) const {
@@ -188,6 +202,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
     parent_ = newParent;
+    detail::CountSceneEdit();  // the world pose follows another parent now
     if (parent_)
         parent_->children_.push_back(this);
 

@@ -316,9 +316,9 @@ TEST_F(PhysicsWorldTest, KeptCastShapesFollowEveryChange) {
     const Case cases[] = {
         {"nothing", [](SphereCollider&) {}, true, 4.5f},
         {"moved along the ray by a direct write",
-         [](SphereCollider& c) { c.transform().localPosition.z = 8; }, true, 7.5f},
+         [](SphereCollider& c) { c.transform().localPosition.SetAt(2, 8.0f); }, true, 7.5f},
         {"moved off the ray by a direct write",
-         [](SphereCollider& c) { c.transform().localPosition.x = 5; }, false, 0},
+         [](SphereCollider& c) { c.transform().localPosition.SetAt(0, 5.0f); }, false, 0},
         {"moved in world space",
          [](SphereCollider& c) {
              c.transform().SetPosition({0, 0, 3});
@@ -334,11 +334,26 @@ TEST_F(PhysicsWorldTest, KeptCastShapesFollowEveryChange) {
         {"put on the ignored layer",
          [](SphereCollider& c) { c.gameObject().layer = Layer::IgnoreRaycast; }, false, 0},
         {"disabled", [](SphereCollider& c) { c.SetEnabled(false); }, false, 0},
+        {"destroyed, still to go at the frame's end",
+         [](SphereCollider& c) { c.world().Destroy(c); }, false, 0},
+        {"grown through its reflected field (the loader's and the inspector's way)",
+         [](SphereCollider& c) {
+             const FieldDesc* radius = FindComponentType("SphereCollider")->FindField("radius");
+             *static_cast<float*>(radius->access(static_cast<Component*>(&c))) = 2.0f;
+         },
+         true, 3.0f},
+        {"moved along one axis by a compound write",
+         [](SphereCollider& c) { c.transform().localPosition += glm::vec3(0, 0, 1); }, true, 5.5f},
+        {"the same pose written again",
+         [](SphereCollider& c) {
+             c.transform().localPosition = glm::vec3(c.transform().localPosition);
+         },
+         true, 4.5f},
         {"its parent moved",
          [](SphereCollider& c) {
              Transform& parent = c.world().CreateGameObject("rig").transform();
              c.transform().SetParent(&parent, true);
-             parent.localPosition.z = 2;
+             parent.localPosition.SetAt(2, 2.0f);
          },
          true, 6.5f},
     };
@@ -357,6 +372,87 @@ TEST_F(PhysicsWorldTest, KeptCastShapesFollowEveryChange) {
         const auto all = physics->RaycastAll(kAlongZ);
         EXPECT_EQ(all.size(), c.hits ? 1u : 0u);
         world.DestroyImmediate(ball.gameObject());
+    }
+}
+
+// A room where objects move, change shape, leave and come between casts, in every mix: each
+// cast must agree with a cast worked out from scratch against the shapes as they stand.
+TEST_F(PhysicsWorldTest, CastsBetweenMovesRemovalsAndAdditionsMatchABruteForceCast) {
+    std::mt19937 gen(77);
+    auto u = [&](float a, float b) { return std::uniform_real_distribution<float>(a, b)(gen); };
+    auto v = [&](float r) { return glm::vec3(u(-r, r), u(-r, r), u(-r, r)); };
+    std::vector<Collider*> live;
+    auto add = [&] {
+        GameObject& obj = world.CreateGameObject("c" + std::to_string(live.size()));
+        obj.transform().localPosition = v(6);
+        if (gen() % 2) {
+            live.push_back(&obj.AddComponent<SphereCollider>());
+        } else {
+            auto& b = obj.AddComponent<BoxCollider>();
+            b.size = {u(0.3f, 2), u(0.3f, 2), u(0.3f, 2)};
+            live.push_back(&b);
+        }
+    };
+    for (int i = 0; i < 24; ++i)
+        add();
+    enum Step { Move, MoveAxis, Turn, Reshape, Layer, Remove, AddOne, Parent, CastOnly };
+    for (int round = 0; round < 400; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Collider& c = *live[gen() % live.size()];
+        Transform& t = c.transform();
+        switch (static_cast<Step>(gen() % 9)) {
+            case Move:
+                t.localPosition = v(6);
+                break;
+            case MoveAxis:
+                t.localPosition.SetAt(gen() % 3, u(-6, 6));
+                break;
+            case Turn:
+                t.localRotation = glm::quat(v(3));
+                break;
+            case Reshape:
+                c.center = v(0.5f);
+                break;
+            case Layer:
+                c.gameObject().layer =
+                    c.gameObject().layer == Layer::Default ? Layer::IgnoreRaycast : Layer::Default;
+                break;
+            case Remove:
+                // Only leaves: a parent would take its children along.
+                if (live.size() > 4 && t.childCount() == 0) {
+                    live.erase(std::find(live.begin(), live.end(), &c));
+                    world.DestroyImmediate(c.gameObject());
+                }
+                break;
+            case AddOne:
+                add();
+                break;
+            case Parent: {
+                // One level deep at most, so no object becomes its own ancestor.
+                Transform& to = live[gen() % live.size()]->transform();
+                if (&to != &t && !to.parent() && t.childCount() == 0)
+                    t.SetParent(&to, gen() % 2 == 0);
+                break;
+            }
+            case CastOnly:
+                break;
+        }
+        for (int r = 0; r < 3; ++r) {
+            const glm::vec3 from = v(10);
+            const Ray ray(from, v(4) - from);
+            std::vector<Collider*> expected;
+            for (Collider* x : live)
+                if (x->layer() != Layer::IgnoreRaycast &&
+                    collision::RayVsShape(ray.origin, glm::normalize(ray.direction), 30.0f,
+                                          collision::WorldShape(*x)))
+                    expected.push_back(x);
+            std::vector<Collider*> got;
+            for (const RaycastHit& h : physics->RaycastAll(ray, 30.0f))
+                got.push_back(h.collider);
+            std::sort(got.begin(), got.end());
+            std::sort(expected.begin(), expected.end());
+            ASSERT_EQ(got, expected) << "ray " << r;
+        }
     }
 }
 

@@ -187,7 +187,8 @@ TEST_F(Clone, CopiesOfATemplateAreOrdinarySceneObjects) {
     EXPECT_EQ(copy.layer, Layer::IgnoreRaycast);
     EXPECT_EQ(copy.transform().localPosition, glm::vec3(1, 2, 3));
     EXPECT_EQ(copy.transform().localScale, glm::vec3(2));
-    EXPECT_NEAR(std::fabs(glm::dot(copy.transform().localRotation, rig->transform().localRotation)),
+    EXPECT_NEAR(std::fabs(glm::dot(copy.transform().localRotation.get(),
+                                   rig->transform().localRotation.get())),
                 1.0f, 1e-6f);
     EXPECT_FALSE(Below(copy, "Fin")->activeSelf());
 

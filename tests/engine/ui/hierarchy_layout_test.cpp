@@ -66,11 +66,11 @@ TEST(HierarchyLayout, NestedRectanglesFollowChangesBetweenFrames) {
         s.act();
         w.Frame();
         for (size_t i = 0; i < rects.size(); ++i) {
-            const glm::vec2 local(rects[i]->transform().localPosition);
+            const glm::vec2 local(rects[i]->transform().localPosition.get());
             EXPECT_EQ(local, s.local[i]) << s.step << ": " << rects[i]->gameObject().name;
             // Laying the object out again on its own gives the same place.
             rects[i]->Sync();
-            EXPECT_EQ(glm::vec2(rects[i]->transform().localPosition), local)
+            EXPECT_EQ(glm::vec2(rects[i]->transform().localPosition.get()), local)
                 << s.step << ": " << rects[i]->gameObject().name;
         }
     }

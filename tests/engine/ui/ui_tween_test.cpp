@@ -80,7 +80,7 @@ const AnimationCase kAnimationCases[] = {
      UiTweenType::Scale,
      {1, 1, 1},
      [](Panel& p) { p.panel->transform().localScale = glm::vec3(0.0f); },
-     [](Panel& p) { return p.panel->transform().localScale.y; },
+     [](Panel& p) -> float { return p.panel->transform().localScale.y; },
      0,
      0.5f,
      1},

@@ -186,20 +186,23 @@ TEST_F(TransformTest, KeptWorldPosesFollowEveryChange) {
     };
     const Case cases[] = {
         {"child's local position",
-         [](Transform&, Transform&, Transform& c) { c.localPosition.x += 1.5f; }},
+         [](Transform&, Transform&, Transform& c) { c.localPosition += glm::vec3(1.5f, 0, 0); }},
         {"child's local rotation",
          [](Transform&, Transform&, Transform& c) {
              c.localRotation = EulerToQuat({0, 40, 0});
          }},
-        {"child's local scale", [](Transform&, Transform&, Transform& c) { c.localScale.y = 3; }},
+        {"child's local scale",
+         [](Transform&, Transform&, Transform& c) { c.localScale.SetAt(1, 3.0f); }},
         {"parent's local position",
-         [](Transform&, Transform& p, Transform&) { p.localPosition.z -= 2; }},
-        {"parent's local scale", [](Transform&, Transform& p, Transform&) { p.localScale.x = 2; }},
+         [](Transform&, Transform& p, Transform&) { p.localPosition -= glm::vec3(0, 0, 2); }},
+        {"parent's local scale",
+         [](Transform&, Transform& p, Transform&) { p.localScale.SetAt(0, 2.0f); }},
         {"grandparent's local rotation",
          [](Transform& g, Transform&, Transform&) {
              g.localRotation = EulerToQuat({10, 0, 20});
          }},
-        {"sign of a zero", [](Transform&, Transform&, Transform& c) { c.localPosition.y = -0.0f; }},
+        {"sign of a zero",
+         [](Transform&, Transform&, Transform& c) { c.localPosition.SetAt(1, -0.0f); }},
         {"reparented to the top",
          [](Transform&, Transform&, Transform& c) { c.SetParent(nullptr, false); }},
         {"reparented to the grandparent",
@@ -230,13 +233,48 @@ TEST_F(TransformTest, KeptWorldPosesFollowEveryChange) {
         for (const Transform* t = &child; t; t = t->parent())
             chain.insert(chain.begin(), t);
         for (const Transform* t : chain)
-            expected = expected * glm::translate(glm::mat4(1.0f), t->localPosition) *
-                       glm::mat4_cast(t->localRotation) *
-                       glm::scale(glm::mat4(1.0f), t->localScale);
+            expected = expected * glm::translate(glm::mat4(1.0f), t->localPosition.get()) *
+                       glm::mat4_cast(t->localRotation.get()) *
+                       glm::scale(glm::mat4(1.0f), t->localScale.get());
         const glm::mat4 actual = child.localToWorldMatrix();
         EXPECT_EQ(std::memcmp(&actual, &expected, sizeof(glm::mat4)), 0);
         EXPECT_TRUE(Near(child.position(), glm::vec3(expected[3])));
         EXPECT_TRUE(Near(child.InverseTransformPoint(child.position()), glm::vec3(0.0f)));
+    }
+}
+
+// Local pose fields count every write (the ray casts' kept shapes rest on it), whichever way it
+// is made, and read their axes in place.
+TEST_F(TransformTest, PoseWritesCountAsSceneEditsAndAxesReadTheValue) {
+    Transform& t = world.CreateGameObject("fish").transform();
+    t.localPosition = glm::vec3(1, 2, 3);
+    t.localRotation = glm::quat(0.5f, 0.5f, 0.5f, 0.5f);
+    EXPECT_EQ(float(t.localPosition.x), 1.0f);
+    EXPECT_EQ(float(t.localPosition.z), 3.0f);
+    EXPECT_EQ(float(t.localRotation.w), 0.5f);
+    EXPECT_EQ(static_cast<const void*>(&t.localPosition.z),
+              static_cast<const void*>(&t.localPosition));
+    struct Case {
+        const char* name;
+        std::function<void(Transform&)> write;
+    };
+    const Case cases[] = {
+        {"whole value", [](Transform& x) { x.localPosition = glm::vec3(0, 5, 6); }},
+        {"one axis", [](Transform& x) { x.localScale.SetAt(1, 2.0f); }},
+        {"compound", [](Transform& x) { x.localPosition += glm::vec3(0, 0, 1); }},
+        {"sign of a zero", [](Transform& x) { x.localPosition.SetAt(0, -0.0f); }},
+        {"the same value again",
+         [](Transform& x) { x.localPosition = glm::vec3(x.localPosition); }},
+        {"through a world setter",
+         [](Transform& x) {
+             x.SetPosition({9, 9, 9});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t before = detail::sceneEdits;
+        c.write(t);
+        EXPECT_NE(detail::sceneEdits, before);
     }
 }
 
