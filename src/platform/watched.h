@@ -7,8 +7,8 @@
 //
 // The axes of a vector or rotation read as `.x` but are written through SetAt (or as a whole
 // value): `.x = v`, `auto a = v.x` and a float pointer or reference into the value do not
-// compile, since a write the count does not see would leave such a cache stale. Reflection reaches the inner value through
-// detail::WatchedValue, which counts an edit for every access.
+// compile, since a write the count does not see would leave such a cache stale. Reflection reaches
+// the inner value through detail::WatchedValue, which counts an edit for every access.
 
 #include <cstdint>
 #include <cstring>
